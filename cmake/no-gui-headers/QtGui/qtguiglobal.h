@@ -1,0 +1,1 @@
+#error "The core library is UI-free: it may use QtCore only."

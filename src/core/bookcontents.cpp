@@ -1,0 +1,56 @@
+#include "bookcontents.h"
+
+#include "likepattern.h"
+
+BookContents::BookContents(std::vector<Paragraph> paragraphs)
+    : m_paragraphs(std::move(paragraphs))
+{
+    m_indexByRowid.reserve(qsizetype(m_paragraphs.size()));
+    for (int i = 0; i < size(); ++i)
+        m_indexByRowid.insert(m_paragraphs[size_t(i)].rowid, i);
+}
+
+const QString &BookContents::text(int index, TextField field) const
+{
+    const Paragraph &p = at(index);
+    switch (field) {
+    case TextField::Roman:
+        return p.roman;
+    case TextField::Body:
+        return p.body;
+    case TextField::Note:
+        break;
+    }
+    return p.note;
+}
+
+std::vector<QString> &BookContents::foldedCache(TextField field) const
+{
+    switch (field) {
+    case TextField::Roman:
+        return m_foldedRoman;
+    case TextField::Body:
+        return m_foldedBody;
+    case TextField::Note:
+        break;
+    }
+    return m_foldedNote;
+}
+
+const QString &BookContents::folded(int index, TextField field) const
+{
+    std::vector<QString> &cache = foldedCache(field);
+    if (cache.empty()) {
+        cache.reserve(m_paragraphs.size());
+        for (int i = 0; i < size(); ++i)
+            cache.push_back(LikePattern::fold(text(i, field)));
+    }
+    return cache[size_t(index)];
+}
+
+void BookContents::setNote(int index, const QString &note)
+{
+    m_paragraphs[size_t(index)].note = note;
+    if (!m_foldedNote.empty())
+        m_foldedNote[size_t(index)] = LikePattern::fold(note);
+}

@@ -1,0 +1,190 @@
+#include "bookfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <optional>
+
+namespace {
+
+QHash<QString, std::weak_ptr<BookFile>> &openBooks()
+{
+    static QHash<QString, std::weak_ptr<BookFile>> books;
+    return books;
+}
+
+BookFile::Problem classifyHeader(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return file.exists() ? BookFile::Problem::CannotOpen : BookFile::Problem::Missing;
+    }
+    const QByteArray header = file.read(32);
+    if (header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return BookFile::Problem::None;
+    const QByteArray jetSignature = header.mid(4, 15);
+    if (jetSignature == "Standard Jet DB" || jetSignature == "Standard ACE DB") {
+        *error = QStringLiteral("This is an Access database; it has to be imported before it can be read.");
+        return BookFile::Problem::AccessDatabase;
+    }
+    *error = QStringLiteral("This file is not a book database.");
+    return BookFile::Problem::NotABook;
+}
+
+// A file the user has marked read-only stays unwritten even for root, for
+// whom the system would otherwise allow the write.
+bool mayWrite(const QString &path)
+{
+    const QFileInfo info(path);
+    const auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isWritable() && (info.permissions() & anyWrite);
+}
+
+std::optional<qint32> integerOrNull(const SqliteStatement &row, int column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return qint32(row.integer(column));
+}
+
+bool toInt16(qint64 value, qint16 *out)
+{
+    if (value < -32768 || value > 32767)
+        return false;
+    *out = qint16(value);
+    return true;
+}
+
+} // namespace
+
+BookFile::BookFile(const QString &path)
+    : m_path(path)
+{
+}
+
+BookFile::OpenResult BookFile::open(const QString &path)
+{
+    OpenResult result;
+    const QString key = QFileInfo(path).absoluteFilePath();
+    if (auto existing = openBooks().value(key).lock(); existing && QFileInfo::exists(path)) {
+        result.book = existing;
+        return result;
+    }
+    result.problem = classifyHeader(path, &result.error);
+    if (result.problem != Problem::None)
+        return result;
+
+    std::shared_ptr<BookFile> book(new BookFile(key));
+    const auto mode = mayWrite(path) ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadOnly;
+    if (!book->m_connection.open(path, mode, &result.error)) {
+        result.problem = Problem::CannotOpen;
+        return result;
+    }
+    SqliteStatement probe(book->m_connection,
+                          "SELECT ID, page, roman, body, note FROM tblMain LIMIT 0");
+    SqliteStatement settingsProbe(book->m_connection,
+                                  "SELECT ApplicationName, ApplicationNumberofParagraphs,"
+                                  " ApplicationNumberofPages, ApplicationNumberofSections,"
+                                  " ApplicationStartingPage, ApplicationSectionsToShow"
+                                  " FROM tblSettings LIMIT 0");
+    if (!probe.isValid() || !settingsProbe.isValid()) {
+        result.problem = Problem::MissingTables;
+        result.error = probe.isValid() ? settingsProbe.error() : probe.error();
+        return result;
+    }
+    openBooks().insert(key, book);
+    result.book = std::move(book);
+    return result;
+}
+
+bool BookFile::readInfo(BookInfo *info, QString *error) const
+{
+    SqliteStatement row(m_connection,
+                        "SELECT ApplicationName, ApplicationNumberofParagraphs,"
+                        " ApplicationNumberofPages, ApplicationNumberofSections,"
+                        " ApplicationStartingPage, ApplicationSectionsToShow"
+                        " FROM tblSettings ORDER BY rowid LIMIT 1");
+    if (!row.step()) {
+        *error = row.error().isEmpty() ? QStringLiteral("tblSettings has no row.") : row.error();
+        return false;
+    }
+    BookInfo read;
+    read.name = row.text(0);
+    qint16 *counts[] = { &read.numberOfParagraphs, &read.numberOfPages, &read.numberOfSections,
+                         &read.startingPage, &read.sectionsToShow };
+    for (int i = 0; i < 5; ++i) {
+        if (!toInt16(row.integer(i + 1), counts[i])) {
+            *error = QStringLiteral("A count in tblSettings does not fit a 16-bit integer.");
+            return false;
+        }
+    }
+    *info = read;
+    return true;
+}
+
+qint64 BookFile::dataVersion() const
+{
+    SqliteStatement pragma(m_connection, "PRAGMA data_version");
+    return pragma.step() ? pragma.integer(0) : -1;
+}
+
+bool BookFile::loadContents(QString *error)
+{
+    const qint64 version = dataVersion();
+    SqliteStatement row(m_connection,
+                        "SELECT rowid, ID, page, roman, body, note FROM tblMain ORDER BY rowid");
+    std::vector<Paragraph> paragraphs;
+    while (row.step()) {
+        Paragraph p;
+        p.rowid = row.integer(0);
+        p.id = integerOrNull(row, 1);
+        p.page = integerOrNull(row, 2);
+        p.roman = row.text(3);
+        p.body = row.text(4);
+        p.note = row.text(5);
+        paragraphs.push_back(std::move(p));
+    }
+    if (!row.error().isEmpty() || !row.isValid()) {
+        *error = row.error();
+        return false;
+    }
+    m_contents = std::make_shared<BookContents>(std::move(paragraphs));
+    m_loadedVersion = version;
+    return true;
+}
+
+std::shared_ptr<BookContents> BookFile::contents(QString *error)
+{
+    if (!m_contents || dataVersion() != m_loadedVersion) {
+        if (!loadContents(error))
+            return nullptr;
+    }
+    return m_contents;
+}
+
+bool BookFile::writeNote(qint64 rowid, const QString &note, QString *error)
+{
+    if (m_connection.isReadOnly()) {
+        *error = QStringLiteral("The book file is read-only.");
+        return false;
+    }
+    SqliteStatement update(m_connection, "UPDATE tblMain SET note = ?1 WHERE rowid = ?2");
+    update.bind(1, note);
+    update.bind(2, rowid);
+    update.step();
+    if (!update.isValid() || !update.error().isEmpty()) {
+        *error = update.isValid() ? update.error() : update.error();
+        return false;
+    }
+    // Our own commit bumps no data_version for this connection, so the
+    // cached paragraphs are mended in place instead of being reloaded.
+    if (m_contents) {
+        const int index = m_contents->indexOfRowid(rowid);
+        if (index >= 0)
+            m_contents->setNote(index, note);
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "bookcontents.h"
+#include "bookinfo.h"
+#include "sqliteconnection.h"
+
+#include <QString>
+
+#include <memory>
+
+// One open book database. Every data source bound to the same file shares
+// one BookFile, so a note written through one is seen by the others and the
+// paragraphs are read from disk once, not once per data source.
+class BookFile {
+public:
+    enum class Problem {
+        None,
+        Missing,        // no such file
+        AccessDatabase, // an old Access/Jet file: it has to be imported first
+        NotABook,       // not an SQLite file at all
+        MissingTables,  // SQLite, but without tblMain/tblSettings as a book has them
+        CannotOpen,     // permissions, locks, I/O
+    };
+
+    struct OpenResult {
+        std::shared_ptr<BookFile> book;
+        Problem problem = Problem::None;
+        QString error; // for the user; empty when book is set
+    };
+
+    // Returns the book already open for this path, or opens it.
+    static OpenResult open(const QString &path);
+
+    const QString &path() const { return m_path; }
+    bool isReadOnly() const { return m_connection.isReadOnly(); }
+
+    bool readInfo(BookInfo *info, QString *error) const;
+
+    // The paragraphs as last read; reloaded when another connection (another
+    // copy of the program) has committed a change since.
+    std::shared_ptr<BookContents> contents(QString *error);
+
+    // Commits the note durably before it returns true.
+    bool writeNote(qint64 rowid, const QString &note, QString *error);
+
+private:
+    explicit BookFile(const QString &path);
+    bool loadContents(QString *error);
+    qint64 dataVersion() const;
+
+    QString m_path;
+    SqliteConnection m_connection;
+    std::shared_ptr<BookContents> m_contents;
+    qint64 m_loadedVersion = -1;
+};

@@ -1,0 +1,147 @@
+#include "booklibrary.h"
+
+#include "fileexists.h"
+#include "supportcontact.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+BookPlaces BookPlaces::standard()
+{
+    BookPlaces places;
+    places.userDataFolder = QDir::homePath() + QStringLiteral("/.local/share/orvalis");
+    places.workingFolder = QDir::currentPath();
+    places.systemFolders = { QStringLiteral("/usr/local/share/orvalis"),
+                             QStringLiteral("/usr/share/orvalis") };
+    return places;
+}
+
+namespace {
+
+QStringList listBooks(const QString &folder, const QString &pattern)
+{
+    QDir dir(folder);
+    return dir.entryList({ pattern }, QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name);
+}
+
+bool hasProbeFile(const QString &folder)
+{
+    // The shortest name that counts is "95.mdb".
+    const QStringList names = listBooks(folder, QStringLiteral("95*.mdb"));
+    return std::any_of(names.begin(), names.end(), [](const QString &n) { return n.size() >= 6; });
+}
+
+} // namespace
+
+bool BookLibrary::FindBooks(const BookPlaces &places)
+{
+    CurrentBook = 0;
+    m_books.clear();
+    m_folder.clear();
+
+    QString pattern = QStringLiteral("95*.mdb");
+    if (!places.userDataFolder.isEmpty() && hasProbeFile(places.userDataFolder)) {
+        m_folder = places.userDataFolder;
+    } else if (!places.workingFolder.isEmpty() && hasProbeFile(places.workingFolder)) {
+        m_folder = places.workingFolder;
+        pattern = QStringLiteral("*.mdb");
+    } else {
+        for (const QString &folder : places.systemFolders) {
+            if (hasProbeFile(folder)) {
+                m_folder = folder;
+                break;
+            }
+        }
+    }
+    if (m_folder.isEmpty())
+        return false;
+
+    for (const QString &name : listBooks(m_folder, pattern)) {
+        if (name.size() < 5 || count() == MaximumBooks)
+            continue;
+        BookEntry entry;
+        entry.DatabaseFile = name;
+        m_books.push_back(entry);
+    }
+    m_folder = QDir(m_folder).absolutePath() + u'/';
+    return !m_books.empty();
+}
+
+QString BookLibrary::bookPath(int index) const
+{
+    if (index < 0 || index >= count())
+        return QString();
+    return m_folder + book(index).DatabaseFile.trimmed();
+}
+
+std::vector<BookLibrary::ReadFailure> BookLibrary::ReadBookSettings()
+{
+    std::vector<ReadFailure> failures;
+    std::vector<BookEntry> readable;
+    for (int i = 0; i < count(); ++i) {
+        BookEntry entry = book(i);
+        const QString path = bookPath(i);
+        if (i == 0 && !FileExists(path)) {
+            readable.push_back(entry);
+            continue;
+        }
+        BookFile::OpenResult opened = BookFile::open(path);
+        BookInfo info;
+        QString error = opened.error;
+        if (opened.book && opened.book->readInfo(&info, &error)) {
+            entry.BookName = info.name;
+            entry.NumberofParagraphs = info.numberOfParagraphs;
+            entry.NumberofPages = info.numberOfPages;
+            entry.NumberofSections = info.numberOfSections;
+            entry.StartingPage = info.startingPage;
+            entry.SectionsToShow = info.sectionsToShow;
+            readable.push_back(entry);
+        } else {
+            failures.push_back({ i, path, opened.problem, error });
+        }
+    }
+    m_books = std::move(readable);
+    return failures;
+}
+
+namespace LibraryMessages {
+
+QString noBookFound()
+{
+    return QStringLiteral("Error: Unable to find any *.MDB file in the SAME directory as orvalis.exe. Contact ")
+        + supportContact() + QStringLiteral(" and I'll help you.");
+}
+
+QString infoDatabaseError()
+{
+    return QStringLiteral("Error in assigning info databases. Please contact ") + supportContact();
+}
+
+QString bookZeroMissing(const QString &path)
+{
+    return QStringLiteral("Unable to find: ") + QDir::toNativeSeparators(path)
+        + QStringLiteral("\r\n\r\nPlease make sure it is in the same directory as this program.");
+}
+
+QString mainDatabaseError()
+{
+    return QStringLiteral("Error in assigning mian databases. Please contact ") + supportContact();
+}
+
+QString assignNewDatabaseError()
+{
+    return QStringLiteral("Error Assigning New DataBase in AssignBookData(). Contact ") + supportContact();
+}
+
+QString assignGetInfoError()
+{
+    return QStringLiteral("Error Assigning GetInfo DataBase in AssignBookData(). Contact ")
+        + supportContact();
+}
+
+QString doBookChangeError()
+{
+    return QStringLiteral("Error in DoBookChange(). Contact ") + supportContact();
+}
+
+} // namespace LibraryMessages

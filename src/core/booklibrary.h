@@ -1,0 +1,72 @@
+#pragma once
+
+#include "bookfile.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// One book of the library: its file and what its tblSettings says.
+struct BookEntry {
+    QString DatabaseFile; // file name without folder
+    qint16 NumberofParagraphs = 1;
+    qint16 NumberofPages = 1;
+    qint16 NumberofSections = 1;
+    qint16 StartingPage = 1;
+    qint16 SectionsToShow = 1;
+    QString BookName;
+};
+
+// The places searched for books, in order. The first place whose listing
+// holds a file "95*.mdb" wins; in the working folder every *.mdb then
+// becomes a book, elsewhere only the 95*.mdb files.
+struct BookPlaces {
+    QString userDataFolder;      // ~/.local/share/orvalis
+    QString workingFolder;       // the current working folder
+    QStringList systemFolders;   // /usr/local/share/orvalis, /usr/share/orvalis
+
+    static BookPlaces standard();
+};
+
+class BookLibrary {
+public:
+    static constexpr int MaximumBooks = 50;
+
+    // Lists the books of the first place that has one; false when none has.
+    bool FindBooks(const BookPlaces &places);
+
+    struct ReadFailure {
+        int index;           // position in the listing
+        QString path;
+        BookFile::Problem problem;
+        QString error;
+    };
+    // Reads each book's tblSettings. A file that cannot be read as a book is
+    // left out of the library and reported; the books after it still load.
+    // Book 0 missing altogether is left for the caller to report.
+    std::vector<ReadFailure> ReadBookSettings();
+
+    const std::vector<BookEntry> &BookTable() const { return m_books; }
+    const QString &BookFolder() const { return m_folder; }
+    int count() const { return int(m_books.size()); }
+    const BookEntry &book(int index) const { return m_books[size_t(index)]; }
+    QString bookPath(int index) const;
+
+    int CurrentBook = 0;
+
+private:
+    QString m_folder;
+    std::vector<BookEntry> m_books;
+};
+
+// The messages of the library, with the support address filled in.
+namespace LibraryMessages {
+QString noBookFound();
+QString infoDatabaseError();
+QString bookZeroMissing(const QString &path);
+QString mainDatabaseError();
+QString assignNewDatabaseError();
+QString assignGetInfoError();
+QString doBookChangeError();
+}

@@ -1,0 +1,130 @@
+#include "criterion.h"
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    QString doubled = text;
+    doubled.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + doubled + u'\'';
+}
+
+QString fieldName(TextField field)
+{
+    switch (field) {
+    case TextField::Roman:
+        return QStringLiteral("roman");
+    case TextField::Body:
+        return QStringLiteral("body");
+    case TextField::Note:
+        break;
+    }
+    return QStringLiteral("note");
+}
+
+} // namespace
+
+Criterion Criterion::idEquals(double id)
+{
+    Criterion c;
+    c.m_kind = Kind::IdEquals;
+    c.m_number = id;
+    return c;
+}
+
+Criterion Criterion::pageEquals(double page)
+{
+    Criterion c;
+    c.m_kind = Kind::PageEquals;
+    c.m_number = page;
+    return c;
+}
+
+Criterion Criterion::romanEquals(const QString &label)
+{
+    Criterion c;
+    c.m_kind = Kind::RomanEquals;
+    c.m_text = label;
+    c.m_foldedText = LikePattern::fold(label);
+    return c;
+}
+
+Criterion Criterion::romanNotEmpty()
+{
+    Criterion c;
+    c.m_kind = Kind::RomanNotEmpty;
+    return c;
+}
+
+std::optional<Criterion> Criterion::like(TextField field, const QString &pattern, QString *error)
+{
+    auto compiled = LikePattern::compile(pattern, error);
+    if (!compiled)
+        return std::nullopt;
+    Criterion c;
+    c.m_kind = Kind::Like;
+    c.m_field = field;
+    c.m_text = pattern;
+    c.m_pattern = std::make_shared<const LikePattern>(std::move(*compiled));
+    return c;
+}
+
+Criterion Criterion::allOf(Criterion left, Criterion right)
+{
+    Criterion c;
+    c.m_kind = Kind::And;
+    c.m_operands = std::make_shared<const std::vector<Criterion>>(
+        std::vector<Criterion> { std::move(left), std::move(right) });
+    return c;
+}
+
+Criterion Criterion::anyOf(Criterion left, Criterion right)
+{
+    Criterion c = allOf(std::move(left), std::move(right));
+    c.m_kind = Kind::Or;
+    return c;
+}
+
+bool Criterion::matches(const BookContents &contents, int index) const
+{
+    const Paragraph &p = contents.at(index);
+    switch (m_kind) {
+    case Kind::IdEquals:
+        return p.id && double(*p.id) == m_number;
+    case Kind::PageEquals:
+        return p.page && double(*p.page) == m_number;
+    case Kind::RomanEquals:
+        return !p.roman.isNull() && contents.folded(index, TextField::Roman) == m_foldedText;
+    case Kind::RomanNotEmpty:
+        return !p.roman.isEmpty();
+    case Kind::Like:
+        return !contents.text(index, m_field).isNull()
+            && m_pattern->matchesFolded(contents.folded(index, m_field));
+    case Kind::And:
+        return (*m_operands)[0].matches(contents, index) && (*m_operands)[1].matches(contents, index);
+    case Kind::Or:
+        return (*m_operands)[0].matches(contents, index) || (*m_operands)[1].matches(contents, index);
+    }
+    return false;
+}
+
+QString Criterion::description() const
+{
+    switch (m_kind) {
+    case Kind::IdEquals:
+        return QStringLiteral("ID = ") + QString::number(m_number);
+    case Kind::PageEquals:
+        return QStringLiteral("page = ") + QString::number(m_number);
+    case Kind::RomanEquals:
+        return QStringLiteral("ROMAN = ") + quoted(m_text);
+    case Kind::RomanNotEmpty:
+        return QStringLiteral("roman <> ''");
+    case Kind::Like:
+        return fieldName(m_field) + QStringLiteral(" Like ") + quoted(m_text);
+    case Kind::And:
+    case Kind::Or:
+        break;
+    }
+    const QString joint = m_kind == Kind::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+    return u'(' + (*m_operands)[0].description() + joint + (*m_operands)[1].description() + u')';
+}

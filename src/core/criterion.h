@@ -1,0 +1,53 @@
+#pragma once
+
+#include "bookcontents.h"
+#include "likepattern.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A condition over the paragraphs of tblMain, built by the program from
+// structured values. Nothing the user types is ever turned into SQL text:
+// a criterion is evaluated by the engine itself, so a quote in a section
+// label or a search text is just a character.
+//
+// description() gives the condition in the database's expression syntax,
+// for display only, with each single quote doubled:
+//   Criterion::pageEquals(12)                      -> page = 12
+//   Criterion::romanEquals("Gideon's")             -> ROMAN = 'Gideon''s'
+//   Criterion::romanNotEmpty()                     -> roman <> ''
+//   Criterion::like(TextField::Body, "*light*")    -> body Like '*light*'
+class Criterion {
+public:
+    enum class Kind { IdEquals, PageEquals, RomanEquals, RomanNotEmpty, Like, And, Or };
+
+    static Criterion idEquals(double id);
+    static Criterion pageEquals(double page);
+    static Criterion romanEquals(const QString &label);
+    static Criterion romanNotEmpty();
+    // Fails with a message for the user when the pattern is ill-formed.
+    static std::optional<Criterion> like(TextField field, const QString &pattern, QString *error);
+    static Criterion allOf(Criterion left, Criterion right);
+    static Criterion anyOf(Criterion left, Criterion right);
+
+    // "Contains": the text with the any-length wildcard before and after.
+    static QString containsPattern(const QString &text) { return u'*' + text + u'*'; }
+
+    Kind kind() const { return m_kind; }
+    bool matches(const BookContents &contents, int index) const;
+    QString description() const;
+
+private:
+    Criterion() = default;
+
+    Kind m_kind = Kind::IdEquals;
+    double m_number = 0;
+    TextField m_field = TextField::Body;
+    QString m_text;       // label or pattern as given
+    QString m_foldedText; // label folded for the comparison
+    std::shared_ptr<const LikePattern> m_pattern;
+    std::shared_ptr<const std::vector<Criterion>> m_operands;
+};

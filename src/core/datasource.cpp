@@ -1,0 +1,182 @@
+#include "datasource.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <numeric>
+
+QString DataSource::recordSourceText() const
+{
+    if (!m_recordSource)
+        return QStringLiteral("tblMain");
+    return QStringLiteral("select * from tblMain where ") + m_recordSource->description();
+}
+
+bool DataSource::refresh()
+{
+    if (!commitNote())
+        return false;
+    if (!m_book || m_book->path() != QFileInfo(m_databaseFile).absoluteFilePath()) {
+        BookFile::OpenResult opened = BookFile::open(m_databaseFile);
+        if (!opened.book) {
+            m_lastError = opened.error;
+            return false;
+        }
+        m_book = std::move(opened.book);
+    }
+    auto contents = m_book->contents(&m_lastError);
+    if (!contents)
+        return false;
+
+    std::vector<int> set;
+    if (m_recordSource) {
+        for (int i = 0; i < contents->size(); ++i) {
+            if (m_recordSource->matches(*contents, i))
+                set.push_back(i);
+        }
+    } else {
+        set.resize(size_t(contents->size()));
+        std::iota(set.begin(), set.end(), 0);
+    }
+    m_contents = std::move(contents);
+    m_set = std::move(set);
+    m_lastError.clear();
+    m_position = m_set.empty() ? -1 : 0;
+    m_noMatch = false;
+    emit repositioned();
+    return true;
+}
+
+bool DataSource::moveTo(int position)
+{
+    if (!commitNote())
+        return false;
+    m_position = m_set.empty() ? -1 : std::clamp(position, -1, recordCount());
+    m_noMatch = false;
+    emit repositioned();
+    return true;
+}
+
+bool DataSource::moveFirst() { return moveTo(m_set.empty() ? -1 : 0); }
+
+bool DataSource::moveLast() { return moveTo(recordCount() - 1); }
+
+bool DataSource::moveNext() { return moveTo(eof() ? m_position : m_position + 1); }
+
+bool DataSource::movePrevious() { return moveTo(bof() ? m_position : m_position - 1); }
+
+bool DataSource::find(Find direction, const Criterion &criterion)
+{
+    if (!commitNote())
+        return false;
+    const int count = recordCount();
+    int start = 0;
+    int step = 1;
+    switch (direction) {
+    case Find::First:
+        break;
+    case Find::Next:
+        start = m_position + 1;
+        break;
+    case Find::Previous:
+        start = std::min(m_position, count) - 1;
+        step = -1;
+        break;
+    case Find::Last:
+        start = count - 1;
+        step = -1;
+        break;
+    }
+    int found = -1;
+    if (m_contents) {
+        for (int i = std::max(start, step > 0 ? 0 : -1); i >= 0 && i < count; i += step) {
+            if (criterion.matches(*m_contents, m_set[size_t(i)])) {
+                found = i;
+                break;
+            }
+        }
+    }
+    m_noMatch = found < 0;
+    if (found >= 0)
+        m_position = found;
+    emit repositioned();
+    return true;
+}
+
+std::optional<DataSource::Bookmark> DataSource::bookmark() const
+{
+    if (const Paragraph *p = current())
+        return p->rowid;
+    return std::nullopt;
+}
+
+bool DataSource::setBookmark(Bookmark bookmark)
+{
+    if (!m_contents)
+        return false;
+    const int index = m_contents->indexOfRowid(bookmark);
+    const auto it = std::find(m_set.begin(), m_set.end(), index);
+    if (index < 0 || it == m_set.end())
+        return false;
+    return moveTo(int(it - m_set.begin()));
+}
+
+const Paragraph *DataSource::paragraphAt(int position) const
+{
+    if (!m_contents || position < 0 || position >= recordCount())
+        return nullptr;
+    return &m_contents->at(m_set[size_t(position)]);
+}
+
+QVariant DataSource::field(QStringView name) const
+{
+    const Paragraph *p = current();
+    if (!p)
+        return QVariant();
+    auto text = [](const QString &value) { return value.isNull() ? QVariant() : QVariant(value); };
+    auto number = [](const std::optional<qint32> &value) {
+        return value ? QVariant(*value) : QVariant();
+    };
+    if (name.compare(u"ID", Qt::CaseInsensitive) == 0)
+        return number(p->id);
+    if (name.compare(u"page", Qt::CaseInsensitive) == 0)
+        return number(p->page);
+    if (name.compare(u"roman", Qt::CaseInsensitive) == 0)
+        return text(p->roman);
+    if (name.compare(u"body", Qt::CaseInsensitive) == 0)
+        return text(p->body);
+    if (name.compare(u"note", Qt::CaseInsensitive) == 0)
+        return text(m_pendingNote && m_pendingIndex == m_position ? *m_pendingNote : p->note);
+    return QVariant();
+}
+
+void DataSource::editNote(const QString &text)
+{
+    if (!current())
+        return;
+    m_pendingNote = text;
+    m_pendingIndex = m_position;
+}
+
+bool DataSource::commitNote()
+{
+    if (!m_pendingNote)
+        return true;
+    const Paragraph *p = paragraphAt(m_pendingIndex);
+    if (!p || p->note == *m_pendingNote || (p->note.isNull() && m_pendingNote->isEmpty())) {
+        m_pendingNote.reset();
+        return true;
+    }
+    QString error;
+    if (!m_book->writeNote(p->rowid, *m_pendingNote, &error)) {
+        emit noteWriteFailed(QStringLiteral("Your note could not be saved in ")
+                             + QDir::toNativeSeparators(m_book->path()) + QStringLiteral(":\r\n\r\n")
+                             + error
+                             + QStringLiteral("\r\n\r\nThe note is still in the note box; the page "
+                                              "stays where it is until the note can be saved or "
+                                              "your change is undone."));
+        return false;
+    }
+    m_pendingNote.reset();
+    return true;
+}

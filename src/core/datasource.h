@@ -1,0 +1,93 @@
+#pragma once
+
+#include "bookfile.h"
+#include "criterion.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A bound data source over one book: a database file, a record source (the
+// whole of tblMain, or a condition over it) and, once refreshed, a record set
+// with a current row. Every change of the current row, a find that matched
+// nothing included, raises repositioned() synchronously before the call
+// returns, so handlers run nested inside the move that caused them.
+//
+// The note box edits the current row's note through editNote(); the edit is
+// committed to the book before the row changes, and if that fails the row
+// does not change at all, so the text stays in the box.
+class DataSource : public QObject {
+    Q_OBJECT
+public:
+    enum class Find { First, Next, Previous, Last };
+    using Bookmark = qint64;
+
+    using QObject::QObject;
+
+    const QString &databaseFile() const { return m_databaseFile; }
+    void setDatabaseFile(const QString &path) { m_databaseFile = path; }
+
+    // No condition means "tblMain": the whole book in stored order.
+    const std::optional<Criterion> &recordSource() const { return m_recordSource; }
+    void setRecordSource(std::optional<Criterion> condition) { m_recordSource = std::move(condition); }
+    bool isWholeBook() const { return !m_recordSource.has_value(); }
+    QString recordSourceText() const;
+
+    // Rebuilds the record set from the file, its first row current. On failure
+    // the previous record set stays and lastError() says why.
+    bool refresh();
+    QString lastError() const { return m_lastError; }
+    bool isBound() const { return m_contents != nullptr; }
+    bool isReadOnly() const { return m_book && m_book->isReadOnly(); }
+
+    bool moveFirst();
+    bool moveLast();
+    bool moveNext();
+    bool movePrevious();
+    bool find(Find direction, const Criterion &criterion);
+
+    bool bof() const { return m_position < 0; }
+    bool eof() const { return m_set.empty() || m_position >= recordCount(); }
+    bool noMatch() const { return m_noMatch; }
+    int recordCount() const { return int(m_set.size()); }
+    int position() const { return m_position; }
+
+    std::optional<Bookmark> bookmark() const;
+    bool setBookmark(Bookmark bookmark);
+
+    // The row at a position of the record set, or nullptr outside it; reading
+    // does not move the current row.
+    const Paragraph *paragraphAt(int position) const;
+    const Paragraph *current() const { return paragraphAt(m_position); }
+    // The current row's field by name (any letter case); null when the field
+    // is NULL, there is no current row, or no such field exists.
+    QVariant field(QStringView name) const;
+
+    void editNote(const QString &text);
+    bool hasPendingNote() const { return m_pendingNote.has_value(); }
+    // Writes a pending note; false (after noteWriteFailed) when it could not.
+    bool commitNote();
+    void discardNote() { m_pendingNote.reset(); }
+
+signals:
+    void repositioned();
+    void noteWriteFailed(const QString &message);
+
+private:
+    bool moveTo(int position);
+
+    QString m_databaseFile;
+    std::optional<Criterion> m_recordSource;
+    std::shared_ptr<BookFile> m_book;
+    std::shared_ptr<BookContents> m_contents;
+    std::vector<int> m_set; // indexes into m_contents, in record-set order
+    int m_position = -1;
+    bool m_noMatch = false;
+    QString m_lastError;
+    std::optional<QString> m_pendingNote;
+    int m_pendingIndex = -1;
+};

@@ -1,0 +1,61 @@
+#include "pagecomposer.h"
+
+namespace {
+const QString ParagraphEnd = QStringLiteral("\r\n\r\n");
+}
+
+ComposedPage composePage(const DataSource &source, int paragraphsPerPage)
+{
+    ComposedPage page;
+    const Paragraph *first = source.current();
+    if (!first)
+        return page;
+    page.firstPage = first->page;
+    page.section = first->roman;
+
+    const int start = source.position();
+    int endRow = start;
+    for (int n = 0; n < paragraphsPerPage; ++n) {
+        const Paragraph *p = source.paragraphAt(start + n);
+        if (!p)
+            break;
+        page.text += p->body;
+        page.text += ParagraphEnd;
+        // The row after the page gives its end page; at the end of the set
+        // the last row does.
+        endRow = source.paragraphAt(start + n + 1) ? start + n + 1 : start + n;
+    }
+    page.endPage = source.paragraphAt(endRow)->page;
+    if (!page.endPage)
+        page.endPage = page.firstPage;
+
+    if (page.text.size() > PageCharacterLimit) {
+        page.text.truncate(PageCharacterLimit);
+        page.text += ParagraphEnd + QString(17, u'-') + QStringLiteral("\r\n")
+            + QStringLiteral("WARNING: You requested more than 32,000 characters, which is more than "
+                             "can be displayed. This output has been truncated to 31500 characters.");
+        page.truncated = true;
+    }
+    return page;
+}
+
+QString sectionCaption(const QString &bookName, const ComposedPage &page, bool queryMode)
+{
+    QString caption = QStringLiteral("The Orvalis") + QStringLiteral(": ") + bookName;
+    if (!page.section.isEmpty())
+        caption += QStringLiteral(" - Section: ") + page.section;
+    if (!page.firstPage)
+        return caption;
+    if (queryMode || page.endPage == page.firstPage)
+        return caption + QStringLiteral("  p.") + QString::number(*page.firstPage);
+    return caption + QStringLiteral("  pp.") + QString::number(*page.firstPage) + u'-'
+        + QString::number(*page.endPage);
+}
+
+qsizetype highlightPosition(const QString &pageText, const QString &findText)
+{
+    if (findText.size() <= 1)
+        return -1;
+    const qsizetype p = pageText.indexOf(findText, 0, Qt::CaseInsensitive);
+    return p > 0 ? p : -1;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Every question the program puts to the user goes through this seam: the
+// windows answer with real dialogs, tests answer from a script, so no test
+// ever waits on a modal dialog.
+enum class MessageIcon { None, Information, Exclamation, Critical, Question };
+
+struct FontChoice {
+    QString name;
+    double pointSize = 12.0; // the chooser may return a fractional size
+    bool bold = false;
+    bool italic = false;
+};
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    // A message box titled "The Orvalis" with one OK button.
+    virtual void message(const QString &text, MessageIcon icon) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool ask(const QString &text) = 0;
+    // Each returns nothing when the user cancels.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice &current) = 0;
+    virtual std::optional<quint32> chooseColor(quint32 current) = 0; // 0x00BBGGRR
+    virtual std::optional<QString> saveFileName(const QString &caption, const QString &suggested,
+                                                const QString &filter)
+        = 0;
+    // Asks for the printer; false when the user cancels.
+    virtual bool choosePrinter() = 0;
+    // The system beep.
+    virtual void beep() = 0;
+};

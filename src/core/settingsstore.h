@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSettings;
+
+// The program's per-user settings: text values under keys of the group
+// "Settings". Key names are compared without regard to letter case, as the
+// program writes "ForeColor" but reads "Forecolor": whichever spelling is in
+// the file is found, and writing a key drops every other spelling of it, so
+// one key never survives twice in the file.
+//
+// The store lists the group's keys once, when it is made, and assumes it is
+// the only writer of that group while it lives.
+class SettingsStore {
+public:
+    // The QSettings is the caller's and must outlive the store.
+    explicit SettingsStore(QSettings &settings);
+
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    // The program's own store: ~/.config/orvalis.conf on Linux.
+    static std::unique_ptr<QSettings> openUserSettings();
+
+    QString text(const QString &key, const QString &fallback) const;
+    void setText(const QString &key, const QString &value);
+    bool contains(const QString &key) const;
+
+    // Writes pending changes. False when the store could not be read or
+    // written; errorText() then says which file. A file that was malformed
+    // when read is simply written over and does not count as a failure.
+    bool sync();
+    QString errorText() const { return m_errorText; }
+
+private:
+    static QString fullKey(const QString &spelling);
+
+    QSettings &m_settings;
+    // Folded key -> the spellings present in the file; the first is read.
+    QHash<QString, QStringList> m_spellings;
+    QString m_errorText;
+};

@@ -1,0 +1,37 @@
+#include "application.h"
+
+#include "mainwindow.h"
+#include "prompts.h"
+#include "splashwindow.h"
+
+#include <QCoreApplication>
+
+Application::Application(BookPlaces places, SettingsStore &store, Prompts &prompts)
+    : m_places(std::move(places))
+    , m_store(store)
+    , m_prompts(prompts)
+{
+}
+
+Application::~Application() = default;
+
+bool Application::StartApplication()
+{
+    if (!m_library.FindBooks(m_places)) {
+        m_prompts.message(LibraryMessages::noBookFound(), MessageIcon::Exclamation);
+        return false;
+    }
+    LoadSettings(m_store, m_settings, m_library.book(0).SectionsToShow);
+
+    m_splash = std::make_unique<SplashWindow>();
+    m_splash->show();
+    QCoreApplication::processEvents();
+
+    m_main = std::make_unique<MainWindow>(m_library, m_settings, m_store, m_prompts);
+    const bool loaded = m_main->Load(m_splash.get());
+    m_splash.reset();
+    if (!loaded)
+        return false;
+    m_main->show();
+    return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "appsettings.h"
+#include "booklibrary.h"
+
+#include <memory>
+
+class MainWindow;
+class Prompts;
+class SettingsStore;
+class SplashWindow;
+
+// Brings the program up: finds the books, loads the settings, shows the
+// splash window and loads the main window. Tests build one with their own
+// places, store and prompts.
+class Application {
+public:
+    Application(BookPlaces places, SettingsStore &store, Prompts &prompts);
+    ~Application();
+
+    // False when the program has to end at once (no book, book 0 missing);
+    // the user has been told why and no settings are saved.
+    bool StartApplication();
+
+    MainWindow *mainWindow() const { return m_main.get(); }
+    BookLibrary &library() { return m_library; }
+    AppSettings &settings() { return m_settings; }
+
+private:
+    BookPlaces m_places;
+    SettingsStore &m_store;
+    Prompts &m_prompts;
+    BookLibrary m_library;
+    AppSettings m_settings;
+    std::unique_ptr<SplashWindow> m_splash;
+    std::unique_ptr<MainWindow> m_main;
+};

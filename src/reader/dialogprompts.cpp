@@ -1,0 +1,80 @@
+#include "dialogprompts.h"
+
+#include "displaysettings.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace {
+const QString Title = QStringLiteral("The Orvalis");
+
+QMessageBox::Icon boxIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Exclamation:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        break;
+    }
+    return QMessageBox::Question;
+}
+
+// Messages are composed with CR LF line breaks; Qt shows LF.
+QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+} // namespace
+
+void DialogPrompts::message(const QString &text, MessageIcon icon)
+{
+    QMessageBox box(boxIcon(icon), Title, forDisplay(text), QMessageBox::Ok, m_parent);
+    box.exec();
+}
+
+bool DialogPrompts::ask(const QString &text)
+{
+    return QMessageBox::question(m_parent, Title, forDisplay(text), QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+std::optional<FontChoice> DialogPrompts::chooseFont(const FontChoice &current)
+{
+    QFont font(current.name);
+    font.setPointSizeF(current.pointSize);
+    font.setBold(current.bold);
+    font.setItalic(current.italic);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, m_parent, Title);
+    if (!ok)
+        return std::nullopt;
+    return FontChoice { chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic() };
+}
+
+std::optional<quint32> DialogPrompts::chooseColor(quint32 current)
+{
+    const QColor start(redOf(qint32(current)), greenOf(qint32(current)), blueOf(qint32(current)));
+    const QColor chosen = QColorDialog::getColor(start, m_parent, Title);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return quint32(packedColor(chosen.red(), chosen.green(), chosen.blue()));
+}
+
+std::optional<QString> DialogPrompts::saveFileName(const QString &caption, const QString &suggested,
+                                                   const QString &filter)
+{
+    const QString name = QFileDialog::getSaveFileName(m_parent, caption, suggested, filter);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+bool DialogPrompts::choosePrinter() { return false; }
+
+void DialogPrompts::beep() { QApplication::beep(); }

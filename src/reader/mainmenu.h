@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QMenuBar;
+class QObject;
+
+// The main window's menu bar. Actions carry the object names of their menu
+// item arrays ("mnuPara(3)", "mnuBook(0)") so that tests and assistive
+// technology find them the same way.
+struct MainMenu {
+    QMenu *file = nullptr;
+    QAction *print = nullptr;
+    QAction *exportText = nullptr;
+    QAction *exit = nullptr;
+
+    QMenu *edit = nullptr;
+    QAction *copy = nullptr;
+
+    QMenu *changeBook = nullptr;
+    QList<QAction *> books; // mnuBook, one per book
+
+    QMenu *view = nullptr;
+    QAction *textWindow = nullptr;
+    QAction *headersIndex = nullptr;
+    QAction *noteWindow = nullptr;
+    QList<QAction *> paragraphs; // mnuPara(1..10) at index 0..9
+    QList<QAction *> fontSizes;  // mnuFont(0..4)
+
+    QMenu *tools = nullptr;
+    QAction *options = nullptr;
+    QAction *findNote = nullptr;
+    QAction *gotoPage = nullptr;
+    QAction *feastWizard = nullptr;
+
+    QMenu *bookmark = nullptr;
+    QAction *addBookmark = nullptr;
+    QAction *editBookmarks = nullptr;
+
+    QMenu *help = nullptr;
+    QAction *otherSoftware = nullptr;
+    QAction *about = nullptr;
+
+    static MainMenu build(QMenuBar *bar);
+    QAction *addBook(const QString &name);
+    QAction *paragraphsEntry(int count) const { return paragraphs.value(count - 1); }
+
+    // Points sizes of the Font Size entries, in menu order.
+    static int fontSizeOf(int entry);
+};

@@ -1,0 +1,589 @@
+#include "mainwindow.h"
+
+#include "busycursor.h"
+#include "fileexists.h"
+#include "pagecomposer.h"
+#include "prompts.h"
+#include "recordbuttons.h"
+#include "settingsstore.h"
+#include "splashwindow.h"
+#include "windowgeometry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace {
+
+constexpr int SectionListLimit = 499;
+constexpr int FurtherPageTries = 10;
+constexpr double NoteHeightAtStart = 700;
+
+QColor colorOf(qint32 packed) { return QColor(redOf(packed), greenOf(packed), blueOf(packed)); }
+
+// Composed text and messages use CR LF; the text boxes hold LF.
+QString toBoxText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString fromBoxText(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
+
+} // namespace
+
+MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStore &store,
+                       Prompts &prompts, QWidget *parent)
+    : QMainWindow(parent)
+    , m_library(library)
+    , m_settings(settings)
+    , m_store(store)
+    , m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Orvalis Product"));
+    setAccessibleName(QStringLiteral("The Orvalis"));
+    m_menu = MainMenu::build(menuBar());
+    buildControls();
+    connectControls();
+    resize(toPixels(*this, 9285), toPixels(*this, 3600));
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(m_client);
+    auto place = [this](QWidget *w, double x, double y, double width, double height) {
+        w->setGeometry(toPixels(*this, x), toPixels(*this, y), toPixels(*this, width), toPixels(*this, height));
+    };
+    auto frame = [&](const QString &name, const QString &title, double x, double width) {
+        auto *box = new QGroupBox(title, m_client);
+        box->setObjectName(name);
+        box->setAccessibleName(title);
+        place(box, x, 2205, width, 1095);
+        return box;
+    };
+    auto button = [&](QWidget *parent, const QString &name, const QString &text) {
+        auto *b = new QPushButton(text, parent);
+        b->setObjectName(name);
+        b->setAccessibleName(QString(text).remove(u'&'));
+        return b;
+    };
+
+    famTextToLookFor = frame(QStringLiteral("famTextToLookFor"), QStringLiteral("Text to look for"), 0, 3510);
+    txtFind = new QLineEdit(famTextToLookFor);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setAccessibleName(QStringLiteral("Text to look for"));
+    place(txtFind, 120, 240, 2175, 285);
+    const QString findCaptions[] = { QStringLiteral("&Next"), QStringLiteral("&Previous"),
+                                     QStringLiteral("&First"), QStringLiteral("&Last") };
+    const double findLeft[] = { 960, 120, 1800, 2640 };
+    for (int i = 0; i < 4; ++i) {
+        cmdFind[i] = button(famTextToLookFor, QStringLiteral("cmdFind(%1)").arg(i), findCaptions[i]);
+        place(cmdFind[i], findLeft[i], 650, 800, 330);
+    }
+    optFind[0] = new QRadioButton(QStringLiteral("Whole Word"), famTextToLookFor);
+    optFind[1] = new QRadioButton(QStringLiteral("Any Part"), famTextToLookFor);
+    for (int i = 0; i < 2; ++i) {
+        optFind[i]->setObjectName(QStringLiteral("optFind(%1)").arg(i));
+        optFind[i]->setAccessibleName(optFind[i]->text());
+        place(optFind[i], 2280, i == 0 ? 160 : 360, 1200, 195);
+    }
+    optFind[1]->setChecked(true);
+
+    famMove = frame(QStringLiteral("famMove"), QStringLiteral("Moving between pages"), 3570, 3045);
+    datMain = new RecordButtons(QStringLiteral("Click to move around"), famMove);
+    place(datMain, 120, 250, 2790, 300);
+    hsbMain = new QScrollBar(Qt::Horizontal, famMove);
+    hsbMain->setObjectName(QStringLiteral("hsbMain"));
+    hsbMain->setAccessibleName(QStringLiteral("Page"));
+    hsbMain->setRange(1, 165);
+    hsbMain->setValue(1);
+    hsbMain->setSingleStep(1);
+    hsbMain->setPageStep(5);
+    hsbMain->setTracking(false); // Change at the end of a drag; Scroll while dragging
+    hsbMain->setFocusPolicy(Qt::StrongFocus);
+    place(hsbMain, 120, 735, 2790, 255);
+
+    famGoTo = frame(QStringLiteral("famGoTo"), QStringLiteral("Common Tools..."), 6670, 3015);
+    cmbGoto = new QComboBox(famGoTo);
+    cmbGoto->setObjectName(QStringLiteral("cmbGoto"));
+    cmbGoto->setAccessibleName(QStringLiteral("Section list"));
+    place(cmbGoto, 120, 240, 2790, 315);
+    cmdQuery[0] = button(famGoTo, QStringLiteral("cmdQuery(0)"), QStringLiteral("&Query"));
+    cmdQuery[1] = button(famGoTo, QStringLiteral("cmdQuery(1)"), QStringLiteral("&UnQuery"));
+    place(cmdQuery[0], 120, 650, 855, 330);
+    place(cmdQuery[1], 1020, 650, 855, 330);
+    cmdGoTo = button(famGoTo, QStringLiteral("cmdGoTo"), QStringLiteral("&Headers"));
+    place(cmdGoTo, 1920, 650, 975, 330);
+
+    famHidden = new QWidget(m_client);
+    famHidden->setObjectName(QStringLiteral("famHidden"));
+    famHidden->setAccessibleName(QStringLiteral("Reading area"));
+    txtMain = new QPlainTextEdit(famHidden);
+    txtMain->setObjectName(QStringLiteral("txtMain"));
+    txtMain->setAccessibleName(QStringLiteral("Page text"));
+    txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    txtMain->setTabChangesFocus(true);
+    cmdBar = button(famHidden, QStringLiteral("cmdBar"), QStringLiteral("Enter note here"));
+    cmdBar->setAccessibleName(QStringLiteral("Note splitter"));
+    cmdBar->setCursor(Qt::SizeVerCursor);
+    cmdBar->setFocusPolicy(Qt::NoFocus);
+    txtNote = new QPlainTextEdit(famHidden);
+    txtNote->setObjectName(QStringLiteral("txtNote"));
+    txtNote->setAccessibleName(QStringLiteral("Note"));
+    txtNote->setTabChangesFocus(true);
+    txtNote->setPlainText(QStringLiteral("Enter Your Note Here\n"));
+
+    cmdLocate = button(m_client, QStringLiteral("cmdLocate"), QStringLiteral("LOCATE"));
+    cmdLocate->resize(toPixels(*this, LocateLabelWidth), toPixels(*this, LocateLabelHeight));
+    cmdLocate->setFocusPolicy(Qt::NoFocus);
+    cmdLocate->hide();
+
+    for (QWidget *box : { static_cast<QWidget *>(txtMain), static_cast<QWidget *>(txtNote),
+                          static_cast<QWidget *>(txtFind) })
+        box->installEventFilter(this);
+    cmdBar->installEventFilter(this);
+}
+
+void MainWindow::connectControls()
+{
+    connect(&m_datMain, &DataSource::repositioned, this, &MainWindow::onRepositioned);
+    connect(&m_datMain, &DataSource::noteWriteFailed, this,
+            [this](const QString &message) { m_prompts.message(message, MessageIcon::Exclamation); });
+    connect(txtNote, &QPlainTextEdit::textChanged, this, &MainWindow::onNoteEdited);
+    connect(hsbMain, &QScrollBar::valueChanged, this, &MainWindow::onScrollChanged);
+    connect(hsbMain, &QScrollBar::sliderMoved, this, &MainWindow::onScrollDragged);
+    connect(cmbGoto, &QComboBox::activated, this, &MainWindow::onSectionChosen);
+    connect(datMain, &RecordButtons::firstClicked, this, [this] { onRecordButton(&DataSource::moveFirst, false); });
+    connect(datMain, &RecordButtons::previousClicked, this, [this] { onRecordButton(&DataSource::movePrevious, false); });
+    connect(datMain, &RecordButtons::nextClicked, this, [this] { onRecordButton(&DataSource::moveNext, true); });
+    connect(datMain, &RecordButtons::lastClicked, this, [this] { onRecordButton(&DataSource::moveLast, false); });
+
+    connect(m_menu.exit, &QAction::triggered, this, &QWidget::close);
+    for (int n = 1; n <= 10; ++n)
+        connect(m_menu.paragraphsEntry(n), &QAction::triggered, this, [this, n] { onParagraphsPerPage(n); });
+    for (int i = 0; i < m_menu.fontSizes.size(); ++i)
+        connect(m_menu.fontSizes[i], &QAction::triggered, this, [this, i] { onFontSize(i); });
+    connect(m_menu.noteWindow, &QAction::triggered, this, &MainWindow::toggleNoteWindow);
+    connect(m_menu.gotoPage, &QAction::triggered, this, &MainWindow::openGotoDialog);
+    connect(m_menu.options, &QAction::triggered, this, &MainWindow::openOptions);
+    connect(m_menu.about, &QAction::triggered, this, &MainWindow::openAbout);
+    connect(m_menu.findNote, &QAction::triggered, this, [this] {
+        if (!m_menu.noteWindow->isChecked())
+            toggleNoteWindow();
+    });
+    connect(m_menu.otherSoftware, &QAction::triggered, this, [this] {
+        m_prompts.message(QStringLiteral("Also from the makers of The Orvalis:\r\n"
+                                         "The Orvalis Study Tool\r\n"
+                                         "The Orvalis Feast Companion"),
+                          MessageIcon::Information);
+    });
+}
+
+bool MainWindow::Load(SplashWindow *splash)
+{
+    for (const BookLibrary::ReadFailure &failure : m_library.ReadBookSettings()) {
+        Q_UNUSED(failure);
+        m_prompts.message(LibraryMessages::infoDatabaseError(), MessageIcon::None);
+    }
+    if (m_library.count() == 0) {
+        m_prompts.message(LibraryMessages::noBookFound(), MessageIcon::Exclamation);
+        return false;
+    }
+    for (int i = 0; i < m_library.count(); ++i) {
+        QAction *item = m_menu.addBook(m_library.book(i).BookName);
+        connect(item, &QAction::triggered, this, [this, i] { DoBookChange(i); });
+        if (splash)
+            splash->setTitle(QStringLiteral("Loading: ") + m_library.book(i).BookName);
+    }
+    if (splash)
+        splash->setTitle(QStringLiteral("Done."));
+    m_menu.books[0]->setChecked(true);
+    const QString firstBook = m_library.bookPath(0);
+    if (!FileExists(firstBook)) {
+        m_prompts.message(LibraryMessages::bookZeroMissing(firstBook), MessageIcon::Critical);
+        return false;
+    }
+    m_datMain.setDatabaseFile(firstBook);
+
+    DoBookChange(0);
+    display().NoteHeight = qint16(NoteHeightAtStart);
+    m_menu.noteWindow->setChecked(display().ViewNote);
+    // The bookmark entries of the BookMark menu are listed by the bookmark commands.
+
+    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    resize(int(screen.width() * 0.98), int(screen.height() * 0.95));
+    move(0, 0);
+    applyFonts();
+    if (splash)
+        splash->close();
+    ArrangeMainWindow();
+    return true;
+}
+
+void MainWindow::DoBookChange(int index)
+{
+    if (index < 0 || index >= m_library.count())
+        return;
+    if (QAction *open = m_menu.books.value(m_library.CurrentBook))
+        open->setChecked(false);
+    checkParagraphsEntry(0);
+    m_menu.books[index]->setChecked(true);
+    m_library.CurrentBook = index;
+    AssignBookData();
+
+    const qint16 count = m_library.book(index).SectionsToShow;
+    if (count < 1 || count > 10) {
+        m_prompts.message(LibraryMessages::doBookChangeError(), MessageIcon::None);
+        return;
+    }
+    checkParagraphsEntry(count);
+    display().ParagraphsPerPage = count;
+    ShowPage();
+}
+
+void MainWindow::AssignBookData()
+{
+    const BookEntry &book = m_library.book(m_library.CurrentBook);
+    const QString path = m_library.bookPath(m_library.CurrentBook);
+    if (FileExists(path)) {
+        const QString previous = m_datMain.databaseFile();
+        m_datMain.setDatabaseFile(path);
+        if (!m_datMain.refresh()) {
+            m_datMain.setDatabaseFile(previous);
+            m_prompts.message(LibraryMessages::assignNewDatabaseError(), MessageIcon::None);
+            return;
+        }
+    }
+
+    BusyCursor busy;
+    m_datGetInfo.setDatabaseFile(m_datMain.databaseFile());
+    m_datGetInfo.setRecordSource(m_datMain.recordSource());
+    if (!m_datGetInfo.refresh()) {
+        m_prompts.message(LibraryMessages::assignGetInfoError(), MessageIcon::None);
+        return;
+    }
+    cmbGoto->clear();
+    const Criterion sectionStart = Criterion::romanNotEmpty();
+    m_datGetInfo.find(DataSource::Find::First, sectionStart);
+    for (int examined = 0; !m_datGetInfo.noMatch() && examined < SectionListLimit; ++examined) {
+        const QString label = m_datGetInfo.current()->roman;
+        if (!label.trimmed().isEmpty())
+            cmbGoto->addItem(label);
+        m_datGetInfo.find(DataSource::Find::Next, sectionStart);
+    }
+    m_datGetInfo.moveFirst();
+
+    setScrollRange(book.StartingPage, book.NumberofPages);
+
+    SectionListBusy = true;
+    if (cmbGoto->count() > 0)
+        cmbGoto->setCurrentIndex(0);
+    SectionListBusy = false;
+}
+
+void MainWindow::setScrollRange(int minimum, int maximum)
+{
+    const int before = hsbMain->value();
+    {
+        const QSignalBlocker quiet(hsbMain);
+        hsbMain->setRange(minimum, std::max(minimum, maximum));
+        if (minimum >= 0)
+            hsbMain->setValue(minimum);
+    }
+    if (hsbMain->value() != before)
+        onScrollChanged(hsbMain->value());
+}
+
+void MainWindow::ShowPage()
+{
+    if (PageBusy)
+        return;
+    BusyCursor busy;
+    txtMain->clear();
+    PageBusy = true;
+    const ComposedPage page = composePage(m_datMain, display().ParagraphsPerPage);
+    const QString text = toBoxText(page.text);
+    txtMain->setPlainText(text);
+    if (m_datMain.current())
+        setWindowTitle(sectionCaption(m_library.book(m_library.CurrentBook).BookName, page, QueryMode()));
+    PageBusy = false;
+
+    const qsizetype at = highlightPosition(text, txtFind->text());
+    if (at > 0) {
+        txtMain->setFocus();
+        QTextCursor cursor(txtMain->document());
+        cursor.setPosition(int(at));
+        cursor.setPosition(int(at + txtFind->text().size()), QTextCursor::KeepAnchor);
+        txtMain->setTextCursor(cursor);
+    }
+}
+
+void MainWindow::applyFonts()
+{
+    const DisplaySettings &d = display();
+    for (QPlainTextEdit *box : { txtMain, txtNote }) {
+        QFont font = box->font();
+        font.setBold(d.FontBold != 0);
+        font.setPointSize(d.FontSize > 0 ? d.FontSize : 12);
+        font.setFamily(d.FontName);
+        font.setItalic(d.FontItalic != 0);
+        box->setFont(font);
+        QPalette colors = box->palette();
+        colors.setColor(QPalette::Text, colorOf(d.ForeColor));
+        colors.setColor(QPalette::Base, colorOf(d.BackColor));
+        box->setPalette(colors);
+    }
+}
+
+void MainWindow::ApplyDisplaySettings()
+{
+    applyFonts();
+    ShowPage();
+}
+
+void MainWindow::onRepositioned()
+{
+    showNoteOfCurrentRow();
+    PageFound = true;
+    if (m_datMain.noMatch()) {
+        if (PageSearchSilent) {
+            PageFound = false;
+            return;
+        }
+        m_prompts.message(QStringLiteral("No more text found with your attributes."), MessageIcon::Information);
+    }
+    if (m_datMain.isBound() && m_datMain.recordCount() == 0) {
+        m_prompts.message(QStringLiteral("There were no paragraphs with the text you chose. Try other "
+                                         "text, or less text."),
+                          MessageIcon::Information);
+        m_datMain.setRecordSource(std::nullopt);
+        m_datMain.refresh();
+        return;
+    }
+    if (!PageBusy && m_datMain.current())
+        ShowPage();
+}
+
+void MainWindow::showNoteOfCurrentRow()
+{
+    if (m_datMain.hasPendingNote())
+        return;
+    m_showingNote = true;
+    const Paragraph *row = m_datMain.current();
+    txtNote->setPlainText(row ? toBoxText(row->note) : QString());
+    m_showingNote = false;
+}
+
+void MainWindow::onNoteEdited()
+{
+    if (!m_showingNote)
+        m_datMain.editNote(fromBoxText(txtNote->toPlainText()));
+}
+
+void MainWindow::searchPage(double page)
+{
+    m_datMain.find(DataSource::Find::First, Criterion::pageEquals(page));
+    for (int further = 1; !PageFound && further <= FurtherPageTries; ++further)
+        m_datMain.find(DataSource::Find::First, Criterion::pageEquals(page + further));
+}
+
+void MainWindow::onScrollChanged(int value)
+{
+    cmdLocate->hide();
+    PageSearchSilent = true;
+    if (!m_datMain.isWholeBook()) {
+        m_prompts.message(QStringLiteral("Please press the UnQuery button to return all the paragraphs "
+                                         "back before using this tool."),
+                          MessageIcon::Information);
+    } else {
+        searchPage(value);
+    }
+    PageSearchSilent = false;
+}
+
+void MainWindow::onScrollDragged(int value)
+{
+    cmdLocate->setVisible(true);
+    const QPointF at = locateLabelPosition(m_layout.famMove.left, m_layout.famMove.top, 735,
+                                           LocateLabelWidth, LocateLabelHeight, value, hsbMain->maximum());
+    cmdLocate->move(toPixels(*this, at.x()), toPixels(*this, at.y()));
+    cmdLocate->setText(locateLabelCaption(value));
+    cmdLocate->raise();
+}
+
+void MainWindow::onSectionChosen(int index)
+{
+    if (SectionListBusy || index < 0)
+        return;
+    if (QueryMode()) {
+        m_prompts.message(QStringLiteral("You can't use this tool in a query. Press the UnQuery button if "
+                                         "need be."),
+                          MessageIcon::Exclamation);
+        return;
+    }
+    m_datMain.find(DataSource::Find::First, Criterion::romanEquals(cmbGoto->itemText(index).trimmed()));
+}
+
+void MainWindow::onRecordButton(bool (DataSource::*move)(), bool toLastOnEnd)
+{
+    // The record buttons never leave the data source before its first or
+    // after its last row.
+    if (toLastOnEnd && m_datMain.position() >= m_datMain.recordCount() - 1)
+        return;
+    if (move == &DataSource::movePrevious && m_datMain.position() <= 0)
+        return;
+    (m_datMain.*move)();
+}
+
+void MainWindow::checkParagraphsEntry(int count)
+{
+    for (int n = 1; n <= 10; ++n)
+        m_menu.paragraphsEntry(n)->setChecked(n == count);
+}
+
+void MainWindow::onParagraphsPerPage(int count)
+{
+    SectionListBusy = true;
+    checkParagraphsEntry(count);
+    display().ParagraphsPerPage = qint16(count);
+    ApplyDisplaySettings();
+    SectionListBusy = false;
+}
+
+void MainWindow::onFontSize(int entry)
+{
+    for (int i = 0; i < m_menu.fontSizes.size(); ++i)
+        m_menu.fontSizes[i]->setChecked(i == entry);
+    display().FontSize = qint16(MainMenu::fontSizeOf(entry));
+    ApplyDisplaySettings();
+}
+
+void MainWindow::toggleNoteWindow()
+{
+    display().ViewNote = !display().ViewNote;
+    m_menu.noteWindow->setChecked(display().ViewNote);
+    ArrangeMainWindow();
+}
+
+void MainWindow::openGotoDialog() { }
+
+void MainWindow::openOptions() { }
+
+void MainWindow::openAbout() { }
+
+void MainWindow::ArrangeMainWindow()
+{
+    if (isMinimized())
+        return;
+    MainLayoutInput input;
+    input.clientWidth = toTwips(*this, m_client->width());
+    input.clientHeight = toTwips(*this, m_client->height());
+    input.noteHeight = display().NoteHeight;
+    input.viewNote = display().ViewNote;
+    m_layout = ::ArrangeMainWindow(input, m_layout);
+    auto apply = [this](QWidget *w, const LayoutRect &r) {
+        if (r.valid)
+            w->setGeometry(toPixels(*this, r.left), toPixels(*this, r.top), toPixels(*this, r.width),
+                           toPixels(*this, r.height));
+    };
+    apply(famTextToLookFor, m_layout.famTextToLookFor);
+    apply(famMove, m_layout.famMove);
+    apply(famGoTo, m_layout.famGoTo);
+    apply(famHidden, m_layout.famHidden);
+    apply(txtMain, m_layout.txtMain);
+    apply(cmdBar, m_layout.cmdBar);
+    apply(txtNote, m_layout.txtNote);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (isMinimized())
+        return;
+    const QSize outer = frameGeometry().size();
+    const QSizeF least = enforceMinimumSize(toTwips(*this, outer.width()), toTwips(*this, outer.height()));
+    const QSize wanted(toPixels(*this, least.width()), toPixels(*this, least.height()));
+    if (wanted.width() > outer.width() || wanted.height() > outer.height()) {
+        resize(size() + (wanted - outer).expandedTo(QSize(0, 0)));
+        return;
+    }
+    ArrangeMainWindow();
+}
+
+void MainWindow::dragSplitter(int y)
+{
+    txtMain->lower();
+    txtNote->lower();
+    cmdBar->raise();
+    cmdBar->move(cmdBar->x(), cmdBar->y() + y);
+    display().NoteHeight = qint16(splitterDragNoteHeight(m_layout.famHidden.height, m_layout.txtMain.top,
+                                                         toTwips(*this, cmdBar->y())));
+}
+
+void MainWindow::releaseSplitter()
+{
+    display().NoteHeight = qint16(limitNoteHeight(display().NoteHeight, m_layout.famHidden.height));
+    ArrangeMainWindow();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The text boxes would take Ctrl+A, Ctrl+C and Ctrl+X for themselves;
+        // the menu's shortcuts come first wherever the focus is.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction *action : findChildren<QAction *>()) {
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    if (watched == cmdBar) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_draggingSplitter = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
+        } else if (event->type() == QEvent::MouseMove && m_draggingSplitter) {
+            dragSplitter(int(static_cast<QMouseEvent *>(event)->position().y()));
+            return true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            if (m_draggingSplitter)
+                releaseSplitter();
+            m_draggingSplitter = false;
+            txtNote->setFocus();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_datMain.commitNote()) {
+        event->ignore();
+        return;
+    }
+    if (!m_settingsSaved) {
+        m_settingsSaved = true;
+        if (!SaveSettings(m_store, m_settings))
+            m_prompts.message(QStringLiteral("Your settings and bookmarks could not be saved:\r\n\r\n")
+                                  + m_store.errorText(),
+                              MessageIcon::Exclamation);
+        QCoreApplication::processEvents();
+    }
+    event->accept();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible())
+            window->close();
+    }
+}

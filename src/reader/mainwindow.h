@@ -1,0 +1,113 @@
+#pragma once
+
+#include "appsettings.h"
+#include "booklibrary.h"
+#include "datasource.h"
+#include "mainlayout.h"
+#include "mainmenu.h"
+
+#include <QMainWindow>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class Prompts;
+class RecordButtons;
+class SettingsStore;
+class SplashWindow;
+
+// frmMain: the page text, the note under it, the three tool frames along the
+// bottom and the menu bar. The rules live in the core; this window holds the
+// controls and the reader's flags and forwards to them.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(BookLibrary &library, AppSettings &settings, SettingsStore &store, Prompts &prompts,
+               QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The Load event. False when the program has to end (no readable book,
+    // book 0 missing); the messages have been shown.
+    bool Load(SplashWindow *splash);
+
+    void DoBookChange(int index);
+    void AssignBookData();
+    void ShowPage();
+    void ApplyDisplaySettings();
+    void ArrangeMainWindow();
+
+    // The page search by printed page number, with up to ten further tries.
+    void searchPage(double page);
+
+    DataSource &dataMain() { return m_datMain; }
+    const MainMenu &menu() const { return m_menu; }
+    bool QueryMode() const { return !m_datMain.isWholeBook(); }
+    bool PageBusy = false;
+    bool SectionListBusy = false;
+    bool PageSearchSilent = false;
+    bool PageFound = false;
+    // True once the settings were saved on the way out.
+    bool settingsSaved() const { return m_settingsSaved; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void applyFonts();
+    void onRepositioned();
+    void showNoteOfCurrentRow();
+    void onNoteEdited();
+    void onScrollChanged(int value);
+    void onScrollDragged(int value);
+    void onSectionChosen(int index);
+    void onRecordButton(bool (DataSource::*move)(), bool toLastOnEnd);
+    void onParagraphsPerPage(int count);
+    void onFontSize(int entry);
+    void toggleNoteWindow();
+    void openGotoDialog();
+    void openOptions();
+    void openAbout();
+    void dragSplitter(int y);
+    void releaseSplitter();
+    void setScrollRange(int minimum, int maximum);
+    void checkParagraphsEntry(int count);
+    DisplaySettings &display() { return m_settings.display; }
+
+    BookLibrary &m_library;
+    AppSettings &m_settings;
+    SettingsStore &m_store;
+    Prompts &m_prompts;
+    DataSource m_datMain;
+    DataSource m_datGetInfo;
+    MainMenu m_menu;
+    MainLayout m_layout;
+    bool m_settingsSaved = false;
+    bool m_showingNote = false;
+    bool m_draggingSplitter = false;
+
+    QWidget *m_client = nullptr;
+    QGroupBox *famTextToLookFor = nullptr;
+    QLineEdit *txtFind = nullptr;
+    QPushButton *cmdFind[4] = {};
+    QRadioButton *optFind[2] = {};
+    QGroupBox *famMove = nullptr;
+    RecordButtons *datMain = nullptr;
+    QScrollBar *hsbMain = nullptr;
+    QGroupBox *famGoTo = nullptr;
+    QComboBox *cmbGoto = nullptr;
+    QPushButton *cmdQuery[2] = {};
+    QPushButton *cmdGoTo = nullptr;
+    QWidget *famHidden = nullptr;
+    QPlainTextEdit *txtMain = nullptr;
+    QPushButton *cmdBar = nullptr;
+    QPlainTextEdit *txtNote = nullptr;
+    QPushButton *cmdLocate = nullptr;
+};

@@ -1,0 +1,210 @@
+#include "likepattern.h"
+
+#include <QTest>
+
+class TestLikePattern : public QObject {
+    Q_OBJECT
+
+private slots:
+    void matchesLikeJet_data();
+    void matchesLikeJet();
+    void rejectsIllFormedPatternWithMessage_data();
+    void rejectsIllFormedPatternWithMessage();
+    void foldIsUnicodeCaseFolding();
+    void finishesOnWorstCasePattern_data();
+    void finishesOnWorstCasePattern();
+};
+
+void TestLikePattern::matchesLikeJet_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("whole text, any case") << "abc"
+                                          << "ABC" << true;
+    QTest::newRow("whole text, not a prefix") << "abc"
+                                              << "abcd" << false;
+    QTest::newRow("empty pattern, empty text") << ""
+                                               << "" << true;
+    QTest::newRow("empty pattern, some text") << ""
+                                              << "a" << false;
+    QTest::newRow("star alone, empty text") << "*"
+                                            << "" << true;
+    QTest::newRow("star alone, any text") << "*"
+                                          << "anything at all" << true;
+    QTest::newRow("contains") << "*grace*"
+                              << "Amazing Grace!" << true;
+    QTest::newRow("contains, absent") << "*grace*"
+                                      << "Amazing Gace!" << false;
+    QTest::newRow("star, none between") << "a*c"
+                                        << "ac" << true;
+    QTest::newRow("star, run between") << "a*c"
+                                       << "abbbc" << true;
+    QTest::newRow("star, end anchored") << "a*c"
+                                        << "acb" << false;
+    QTest::newRow("stars, in order") << "*a*b*"
+                                     << "xaybz" << true;
+    QTest::newRow("stars, out of order") << "*a*b*"
+                                         << "xbya" << false;
+    QTest::newRow("head and tail may not overlap") << "ab*ba"
+                                                   << "aba" << false;
+    QTest::newRow("head and tail side by side") << "ab*ba"
+                                                << "abba" << true;
+    QTest::newRow("two stars, one letter") << "*a*a*"
+                                           << "a" << false;
+    QTest::newRow("question mark, one") << "b?t"
+                                        << "bat" << true;
+    QTest::newRow("question mark, none") << "b?t"
+                                         << "bt" << false;
+    QTest::newRow("question mark, two") << "b?t"
+                                        << "boat" << false;
+    QTest::newRow("question mark, empty text") << "?"
+                                               << "" << false;
+    QTest::newRow("question mark, outside BMP") << "?" << QString::fromUtf8("\U0001D538") << true;
+    QTest::newRow("hash, digit") << "page #"
+                                 << "Page 7" << true;
+    QTest::newRow("hash, letter") << "page #"
+                                  << "page x" << false;
+    QTest::newRow("list") << "[bc]at"
+                          << "Cat" << true;
+    QTest::newRow("list, not listed") << "[bc]at"
+                                      << "hat" << false;
+    QTest::newRow("range") << "[a-c]#"
+                           << "B4" << true;
+    QTest::newRow("range, outside") << "[a-c]#"
+                                    << "d4" << false;
+    QTest::newRow("two ranges") << "[a-cx-z]"
+                                << "Y" << true;
+    QTest::newRow("negated range") << "[!0-9]*"
+                                   << "x12" << true;
+    QTest::newRow("negated range, listed") << "[!0-9]*"
+                                           << "12" << false;
+    QTest::newRow("negated list, empty text") << "[!a-c]"
+                                              << "" << false;
+    QTest::newRow("negated list, any case") << "[!a]"
+                                            << "A" << false;
+    QTest::newRow("bracketed star") << "5[*]"
+                                    << "5*" << true;
+    QTest::newRow("bracketed star, not a wildcard") << "5[*]"
+                                                    << "55" << false;
+    QTest::newRow("bracketed question mark") << "[?]"
+                                             << "?" << true;
+    QTest::newRow("bracketed question mark, not a wildcard") << "[?]"
+                                                             << "a" << false;
+    QTest::newRow("bracketed hash") << "[#]"
+                                    << "#" << true;
+    QTest::newRow("bracketed hash, not a wildcard") << "[#]"
+                                                    << "1" << false;
+    QTest::newRow("bracketed opening bracket") << "*[[]1]*"
+                                               << "see [1]" << true;
+    QTest::newRow("closing bracket outside a list") << "a]"
+                                                    << "a]" << true;
+    QTest::newRow("exclamation mark outside a list") << "a!"
+                                                     << "a!" << true;
+    QTest::newRow("exclamation mark alone in a list") << "[!]"
+                                                      << "!" << true;
+    QTest::newRow("hyphen first") << "[-a]"
+                                  << "-" << true;
+    QTest::newRow("hyphen last") << "[a-]"
+                                 << "-" << true;
+    QTest::newRow("hyphen first after negation") << "[!-]"
+                                                 << "-" << false;
+    QTest::newRow("hyphen negated, other character") << "[!-]"
+                                                     << "x" << true;
+    QTest::newRow("empty list matches nothing") << "a[]b"
+                                                << "ab" << true;
+    QTest::newRow("empty list takes no character") << "a[]b"
+                                                   << "axb" << false;
+    QTest::newRow("percent is ordinary") << "100%"
+                                         << "100%" << true;
+    QTest::newRow("percent is no wildcard") << "100%"
+                                            << "100 percent" << false;
+    QTest::newRow("underscore is no wildcard") << "a_b"
+                                               << "axb" << false;
+    QTest::newRow("quote") << "*o'brien's*"
+                           << "Ask O'Brien's son" << true;
+    QTest::newRow("accents and case") << "CORAZÓN"
+                                      << "corazón" << true;
+    QTest::newRow("accents and case, contains") << "*bahá'í*"
+                                                << "The BAHÁ'Í writings" << true;
+    QTest::newRow("accent is not its base letter") << "corazon"
+                                                   << "corazón" << false;
+    QTest::newRow("accented range, any case") << "[à-ý]"
+                                              << "É" << true;
+}
+
+void TestLikePattern::matchesLikeJet()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+
+    QString error;
+    const std::optional<LikePattern> like = LikePattern::compile(pattern, &error);
+    QVERIFY2(like, qPrintable(error));
+    QCOMPARE(like->pattern(), pattern);
+    QCOMPARE(like->matches(text), expected);
+    QCOMPARE(like->matchesFolded(LikePattern::fold(text)), expected);
+}
+
+void TestLikePattern::rejectsIllFormedPatternWithMessage_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("expectedError");
+
+    QTest::newRow("unclosed list") << "abc[de"
+                                   << "The search text has a \"[\" that is never closed: abc[de";
+    QTest::newRow("bracket alone") << "["
+                                   << "The search text has a \"[\" that is never closed: [";
+    QTest::newRow("reversed range")
+        << "*[z-a]*"
+        << "The search text has a range \"z-a\" whose first character comes after its last: "
+           "*[z-a]*";
+    QTest::newRow("reversed range after others")
+        << "x[!a-c9-0]"
+        << "The search text has a range \"9-0\" whose first character comes after its last: "
+           "x[!a-c9-0]";
+}
+
+void TestLikePattern::rejectsIllFormedPatternWithMessage()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, expectedError);
+
+    QString error;
+    QVERIFY(!LikePattern::compile(pattern, &error));
+    QCOMPARE(error, expectedError);
+    QVERIFY(!LikePattern::compile(pattern)); // no error text asked for
+}
+
+void TestLikePattern::foldIsUnicodeCaseFolding()
+{
+    const QString text = QString::fromUtf8("CORAZÓN Bahá'Í ΣΑΣ Straße \U0001D538 \U00010400");
+    QCOMPARE(LikePattern::fold(text), text.toCaseFolded());
+}
+
+void TestLikePattern::finishesOnWorstCasePattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+
+    const QString run(200000, u'a');
+    QTest::newRow("last letter absent") << "*a*a*a*a*a*b" << run << false;
+    QTest::newRow("middle letter absent") << "*a*a*a*a*a*b*" << run << false;
+    QTest::newRow("wildcards before an absent letter") << "*?a*?a*?a*?a*?b*" << run << false;
+    QTest::newRow("last letter present") << "*a*a*a*a*a*b" << run + u'b' << true;
+}
+
+void TestLikePattern::finishesOnWorstCasePattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QFETCH(bool, expected);
+
+    QCOMPARE(LikePattern::compile(pattern)->matches(text), expected);
+}
+
+QTEST_GUILESS_MAIN(TestLikePattern)
+#include "tst_likepattern.moc"
