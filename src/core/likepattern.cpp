@@ -3,6 +3,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -18,6 +19,11 @@ CodePoint codePointAt(QStringView text, qsizetype index)
     if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
         return { QChar::surrogateToUcs4(unit, text[index + 1]), 2 };
     return { unit.unicode(), 1 };
+}
+
+bool equalUnits(const QChar *left, const QChar *right, qsizetype count)
+{
+    return std::memcmp(left, right, count * sizeof(QChar)) == 0;
 }
 
 qsizetype countCodePoints(QStringView text)
@@ -42,9 +48,10 @@ qsizetype startOfLast(QStringView text, qsizetype count)
     return position;
 }
 
-// Simple case folding: the same result as QString::toCaseFolded. Unicode folds
-// within a plane, so the folded text keeps every character at its position;
-// that lets matches() fold into a buffer of the same size on the stack.
+// Simple case folding: the same result as QString::toCaseFolded. No character
+// folds into or out of the Basic Multilingual Plane, so the folded text keeps
+// every character at its position and matches() can fold into a buffer of the
+// same size on the stack.
 char32_t foldCodePoint(char32_t value)
 {
     if (value < 0x80)
@@ -53,8 +60,7 @@ char32_t foldCodePoint(char32_t value)
     return QChar::requiresSurrogates(folded) == QChar::requiresSurrogates(value) ? folded : value;
 }
 
-template<typename Output>
-void appendCodePoint(Output &output, char32_t value)
+template <typename Output> void appendCodePoint(Output &output, char32_t value)
 {
     if (QChar::requiresSurrogates(value)) {
         output.append(QChar(QChar::highSurrogate(value)));
@@ -64,23 +70,33 @@ void appendCodePoint(Output &output, char32_t value)
     }
 }
 
-// output must hold text.size() characters. The loop is the cost of matches(), so
-// plain ASCII takes no call at all.
-void foldInto(QStringView text, QChar *output)
+// output must hold text.size() units. This loop is most of the cost of
+// matches(), hence four ASCII units at a time, in one 64-bit word.
+void foldInto(QStringView text, char16_t *output)
 {
     const char16_t *input = text.utf16();
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+    while (i < size) {
+        for (; i + 4 <= size; i += 4) {
+            quint64 units;
+            std::memcpy(&units, input + i, sizeof units);
+            if (units & 0xFF80FF80FF80FF80ull)
+                break;
+            const quint64 fromA = units + 0x003F003F003F003Full; // 0x80 set where unit >= 'A'
+            const quint64 pastZ = units + 0x0025002500250025ull; // 0x80 set where unit > 'Z'
+            units += ((fromA ^ pastZ) & 0x0080008000800080ull) >> 2; // + 0x20 on A..Z
+            std::memcpy(output + i, &units, sizeof units);
+        }
+        if (i == size)
+            break;
         const char16_t unit = input[i];
-        if (unit < 0x80) {
-            output[i] = QChar(char16_t(unit - u'A' < 26u ? unit + (u'a' - u'A') : unit));
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < size
-                   && QChar::isLowSurrogate(input[i + 1])) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(input[i + 1])) {
             const char32_t folded = foldCodePoint(QChar::surrogateToUcs4(unit, input[i + 1]));
-            output[i] = QChar(QChar::highSurrogate(folded));
-            output[++i] = QChar(QChar::lowSurrogate(folded));
+            output[i++] = QChar::highSurrogate(folded);
+            output[i++] = QChar::lowSurrogate(folded);
         } else {
-            output[i] = QChar(char16_t(foldCodePoint(unit)));
+            output[i++] = char16_t(foldCodePoint(unit));
         }
     }
 }
@@ -97,7 +113,7 @@ QString foldedCharacter(CodePoint codePoint)
 QString LikePattern::fold(QStringView text)
 {
     QString folded(text.size(), Qt::Uninitialized);
-    foldInto(text, folded.data());
+    foldInto(text, reinterpret_cast<char16_t *>(folded.data()));
     return folded;
 }
 
@@ -147,8 +163,6 @@ std::optional<LikePattern> LikePattern::compile(QStringView pattern, QString *er
         for (const Token &token : segment.tokens)
             segment.codePoints
                 += token.kind == Token::Kind::Literal ? countCodePoints(token.literal) : 1;
-        if (!segment.tokens.isEmpty() && segment.tokens.front().kind == Token::Kind::Literal)
-            segment.leadingLiteral = QStringMatcher(segment.tokens.front().literal);
     }
     return result;
 }
@@ -220,7 +234,7 @@ void LikePattern::appendToken(QList<Segment> *segments, Token token)
 
 bool LikePattern::matches(QStringView text) const
 {
-    QVarLengthArray<QChar, 1024> folded(text.size());
+    QVarLengthArray<char16_t, 1024> folded(text.size());
     foldInto(text, folded.data());
     return matchesFolded(QStringView(folded.data(), folded.size()));
 }
@@ -260,7 +274,7 @@ qsizetype LikePattern::matchAt(
         if (token.kind == Token::Kind::Literal) {
             const qsizetype length = token.literal.size();
             if (text.size() - position < length
-                || text.sliced(position, length) != QStringView(token.literal))
+                || !equalUnits(text.data() + position, token.literal.data(), length))
                 return -1;
             position += length;
             continue;
@@ -297,10 +311,15 @@ qsizetype LikePattern::findFrom(const Segment &segment, QStringView text, qsizet
     if (segment.tokens.isEmpty())
         return from;
     if (segment.tokens.front().kind == Token::Kind::Literal) {
-        const qsizetype length = segment.tokens.front().literal.size();
-        for (qsizetype start = segment.leadingLiteral.indexIn(text, from); start >= 0;
-             start = segment.leadingLiteral.indexIn(text, start + 1)) {
-            const qsizetype end = matchAt(segment, text, start + length, 1);
+        // As SQLite does for LIKE: a vectorised scan for the first character, then a
+        // comparison of the rest. Paragraphs are short, so this beats a skip table.
+        const QString &literal = segment.tokens.front().literal;
+        const qsizetype lastStart = text.size() - literal.size();
+        for (qsizetype start = text.indexOf(literal.front(), from);
+             start >= 0 && start <= lastStart; start = text.indexOf(literal.front(), start + 1)) {
+            if (!equalUnits(text.data() + start + 1, literal.data() + 1, literal.size() - 1))
+                continue;
+            const qsizetype end = matchAt(segment, text, start + literal.size(), 1);
             if (end >= 0)
                 return end;
         }

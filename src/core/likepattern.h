@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringMatcher>
 #include <QStringView>
 
 #include <optional>
@@ -57,7 +56,6 @@ private:
     struct Segment {
         QList<Token> tokens;
         qsizetype codePoints = 0;
-        QStringMatcher leadingLiteral; // finds candidate starts when tokens[0] is a literal
     };
 
     LikePattern() = default;

@@ -3,7 +3,6 @@
 #include "twips.h"
 
 namespace {
-constexpr double FrameHeight = 1095; // famTextToLookFor, and the row it leads
 constexpr double FrameGapBelow = 50;
 constexpr double TextAreaGap = 100;
 constexpr double PageTextLeft = 50;
@@ -17,16 +16,15 @@ constexpr double LocateLabelDrop = 20; // the label overlaps the scroll bar by t
 
 // Each setter stands for one statement of the layout: it either applies
 // all it was given or, with a negative size, nothing.
-bool applyMove(LayoutRect &rect, double left, double top, double width)
+void applyMove(LayoutRect &rect, double left, double top, double width)
 {
     if (width < 0) {
         rect.valid = false;
-        return false;
+        return;
     }
     rect.left = left;
     rect.top = top;
     rect.width = width;
-    return true;
 }
 
 void applyMove(LayoutRect &rect, double left, double top, double width, double height)
@@ -61,7 +59,7 @@ MainLayout ArrangeMainWindow(const MainLayoutInput &input, const MainLayout &cur
         rect->valid = true;
 
     // A top may be negative, so the bottom row is always placed.
-    const double frameTop = input.clientHeight - FrameHeight - FrameGapBelow;
+    const double frameTop = input.clientHeight - layout.famTextToLookFor.height - FrameGapBelow;
     layout.famTextToLookFor.top = frameTop;
     layout.famMove.top = frameTop;
     layout.famGoTo.top = frameTop;

@@ -1,0 +1,121 @@
+#include "booklibrary.h"
+#include "testbook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestBookLibrary : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsBooksInTheFirstPlaceThatHasThem_data();
+    void findsBooksInTheFirstPlaceThatHasThem();
+    void unreadableBookIsLeftOutAndTheRestLoad();
+    void missingFirstBookIsLeftToTheCaller();
+
+private:
+    void makeBook(const QString &folder, const QString &name, const QString &bookName = QStringLiteral("Book"));
+    QTemporaryDir m_dir;
+};
+
+void TestBookLibrary::makeBook(const QString &folder, const QString &name, const QString &bookName)
+{
+    QDir().mkpath(m_dir.filePath(folder));
+    TestBookSettings settings;
+    settings.name = bookName;
+    QVERIFY(writeTestBook(m_dir.filePath(folder + u'/' + name), numberedParagraphs(3), settings));
+}
+
+void TestBookLibrary::findsBooksInTheFirstPlaceThatHasThem_data()
+{
+    // Each file is "folder/name"; folders are user, work, sys1, sys2.
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("books");
+
+    QTest::newRow("user folder wins over the working folder")
+        << QStringList { "user/95b.mdb", "user/95a.mdb", "user/other.mdb", "work/95c.mdb" } << "user"
+        << QStringList { "95a.mdb", "95b.mdb" };
+    QTest::newRow("working folder lists every book file")
+        << QStringList { "work/95x.mdb", "work/alpha.mdb", "work/notes.txt" } << "work"
+        << QStringList { "95x.mdb", "alpha.mdb" };
+    QTest::newRow("working folder needs one 95 book")
+        << QStringList { "work/alpha.mdb", "sys2/95z.mdb" } << "sys2" << QStringList { "95z.mdb" };
+    QTest::newRow("system folders in order")
+        << QStringList { "sys1/95k.mdb", "sys2/95z.mdb" } << "sys1" << QStringList { "95k.mdb" };
+    QTest::newRow("a name shorter than 95.mdb does not count")
+        << QStringList { "user/95.md", "work/95.mdb" } << "work" << QStringList { "95.mdb" };
+    QTest::newRow("nowhere") << QStringList { "work/alpha.mdb" } << QString() << QStringList();
+}
+
+void TestBookLibrary::findsBooksInTheFirstPlaceThatHasThem()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, books);
+
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.path());
+    for (const QString &file : files) {
+        const QString dir = file.section(u'/', 0, 0);
+        QDir().mkpath(m_dir.filePath(dir));
+        QFile f(m_dir.filePath(file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    BookPlaces places;
+    places.userDataFolder = m_dir.filePath(QStringLiteral("user"));
+    places.workingFolder = m_dir.filePath(QStringLiteral("work"));
+    places.systemFolders = { m_dir.filePath(QStringLiteral("sys1")), m_dir.filePath(QStringLiteral("sys2")) };
+
+    BookLibrary library;
+    QCOMPARE(library.FindBooks(places), !books.isEmpty());
+    QStringList found;
+    for (const BookEntry &entry : library.BookTable())
+        found.append(entry.DatabaseFile);
+    QCOMPARE(found, books);
+    if (!books.isEmpty())
+        QCOMPARE(library.BookFolder(), m_dir.filePath(folder) + u'/');
+    QCOMPARE(library.CurrentBook, 0);
+}
+
+void TestBookLibrary::unreadableBookIsLeftOutAndTheRestLoad()
+{
+    makeBook(QStringLiteral("lib"), QStringLiteral("95a.mdb"), QStringLiteral("First"));
+    QFile bad(m_dir.filePath(QStringLiteral("lib/95b.mdb")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("not a book");
+    bad.close();
+    makeBook(QStringLiteral("lib"), QStringLiteral("95c.mdb"), QStringLiteral("Third"));
+
+    BookPlaces places;
+    places.workingFolder = m_dir.filePath(QStringLiteral("lib"));
+    BookLibrary library;
+    QVERIFY(library.FindBooks(places));
+    QCOMPARE(library.count(), 3);
+    const auto failures = library.ReadBookSettings();
+    QCOMPARE(failures.size(), size_t(1));
+    QCOMPARE(failures[0].index, 1);
+    QCOMPARE(library.count(), 2);
+    QCOMPARE(library.book(0).BookName, QStringLiteral("First"));
+    QCOMPARE(library.book(1).BookName, QStringLiteral("Third"));
+    QCOMPARE(library.book(1).SectionsToShow, qint16(3));
+    QCOMPARE(library.book(1).NumberofPages, qint16(3));
+}
+
+void TestBookLibrary::missingFirstBookIsLeftToTheCaller()
+{
+    makeBook(QStringLiteral("gone"), QStringLiteral("95a.mdb"));
+    makeBook(QStringLiteral("gone"), QStringLiteral("95b.mdb"));
+    BookPlaces places;
+    places.workingFolder = m_dir.filePath(QStringLiteral("gone"));
+    BookLibrary library;
+    QVERIFY(library.FindBooks(places));
+    QVERIFY(QFile::remove(library.bookPath(0)));
+    QVERIFY(library.ReadBookSettings().empty());
+    QCOMPARE(library.book(0).DatabaseFile, QStringLiteral("95a.mdb"));
+}
+
+QTEST_GUILESS_MAIN(TestBookLibrary)
+#include "tst_booklibrary.moc"

@@ -1,0 +1,286 @@
+#include "datasource.h"
+#include "testbook.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+class TestDataSource : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void refreshMakesTheFirstRowCurrentAndRepositions();
+    void movesStopAtBothEnds();
+    void emptyRecordSetIsBothBofAndEof();
+    void findsInEveryDirection_data();
+    void findsInEveryDirection();
+    void failedFindKeepsTheRowAndStillRepositions();
+    void conditionNarrowsTheRecordSet();
+    void bookmarkReturnsToTheRow();
+    void fieldsAreReadByNameInAnyCaseAndNullAware();
+    void unreadableFilesAreRefusedWithAReason_data();
+    void unreadableFilesAreRefusedWithAReason();
+    void noteSurvivesClosingAndReopeningTheBook();
+    void noteOnAReadOnlyBookIsReportedAndKept();
+    void seesNotesWrittenByAnotherCopyOfTheProgram();
+
+private:
+    QString bookPath() const { return m_dir.filePath(QStringLiteral("95test.mdb")); }
+    QTemporaryDir m_dir;
+};
+
+void TestDataSource::init()
+{
+    std::vector<TestParagraph> rows = {
+        { 1, QStringLiteral("I"), QStringLiteral("In the beginning"), QString() },
+        { 1, QString(), QStringLiteral("El CORAZÓN del hombre"), QStringLiteral("a note") },
+        { 2, QStringLiteral("Gideon's band"), QStringLiteral("Let there be light"), QString() },
+        { 2, QString(), QString(), QString() },
+        { 3, QStringLiteral("III"), QStringLiteral("light again"), QString() },
+    };
+    QVERIFY(writeTestBook(bookPath(), rows));
+}
+
+void TestDataSource::refreshMakesTheFirstRowCurrentAndRepositions()
+{
+    DataSource source;
+    QSignalSpy repositioned(&source, &DataSource::repositioned);
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    QCOMPARE(repositioned.count(), 1);
+    QCOMPARE(source.recordCount(), 5);
+    QCOMPARE(source.field(u"body").toString(), QStringLiteral("In the beginning"));
+    QCOMPARE(source.recordSourceText(), QStringLiteral("tblMain"));
+    QVERIFY(!source.bof());
+    QVERIFY(!source.eof());
+}
+
+void TestDataSource::movesStopAtBothEnds()
+{
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    source.movePrevious();
+    QVERIFY(source.bof());
+    QVERIFY(!source.current());
+    source.moveLast();
+    QCOMPARE(source.field(u"ID").toInt(), 5);
+    source.moveNext();
+    QVERIFY(source.eof());
+    source.movePrevious();
+    QCOMPARE(source.field(u"ID").toInt(), 5);
+}
+
+void TestDataSource::emptyRecordSetIsBothBofAndEof()
+{
+    QString error;
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    source.setRecordSource(Criterion::like(TextField::Body, QStringLiteral("*nowhere*"), &error));
+    QVERIFY(source.refresh());
+    QCOMPARE(source.recordCount(), 0);
+    QVERIFY(source.bof());
+    QVERIFY(source.eof());
+    QVERIFY(source.field(u"body").isNull());
+}
+
+void TestDataSource::findsInEveryDirection_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("expectedId");
+
+    QTest::newRow("first") << 4 << int(DataSource::Find::First) << 3;
+    QTest::newRow("next") << 3 << int(DataSource::Find::Next) << 5;
+    QTest::newRow("previous") << 4 << int(DataSource::Find::Previous) << 3;
+    QTest::newRow("last") << 1 << int(DataSource::Find::Last) << 5;
+    QTest::newRow("next from before the first") << 0 << int(DataSource::Find::Next) << 3;
+}
+
+void TestDataSource::findsInEveryDirection()
+{
+    QFETCH(int, from);
+    QFETCH(int, direction);
+    QFETCH(int, expectedId);
+    QString error;
+    const auto light = Criterion::like(TextField::Body, QStringLiteral("*LIGHT*"), &error);
+    QVERIFY(light);
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    if (from == 0)
+        source.movePrevious();
+    else
+        source.find(DataSource::Find::First, Criterion::idEquals(from));
+    source.find(DataSource::Find(direction), *light);
+    QVERIFY(!source.noMatch());
+    QCOMPARE(source.field(u"ID").toInt(), expectedId);
+}
+
+void TestDataSource::failedFindKeepsTheRowAndStillRepositions()
+{
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    source.moveNext();
+    QSignalSpy repositioned(&source, &DataSource::repositioned);
+    source.find(DataSource::Find::First, Criterion::pageEquals(12.5));
+    QCOMPARE(repositioned.count(), 1);
+    QVERIFY(source.noMatch());
+    QCOMPARE(source.field(u"ID").toInt(), 2);
+    source.moveNext();
+    QVERIFY(!source.noMatch());
+
+    // A label holding an apostrophe is just text to the engine.
+    source.find(DataSource::Find::First, Criterion::romanEquals(QStringLiteral("gideon's BAND")));
+    QVERIFY(!source.noMatch());
+    QCOMPARE(source.field(u"ID").toInt(), 3);
+}
+
+void TestDataSource::conditionNarrowsTheRecordSet()
+{
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    source.setRecordSource(Criterion::romanNotEmpty());
+    QVERIFY(!source.isWholeBook());
+    QVERIFY(source.refresh());
+    QCOMPARE(source.recordCount(), 3);
+    QCOMPARE(source.recordSourceText(), QStringLiteral("select * from tblMain where roman <> ''"));
+    source.moveLast();
+    QCOMPARE(source.field(u"roman").toString(), QStringLiteral("III"));
+}
+
+void TestDataSource::bookmarkReturnsToTheRow()
+{
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    source.moveNext();
+    source.moveNext();
+    const auto mark = source.bookmark();
+    QVERIFY(mark);
+    source.moveFirst();
+    QVERIFY(source.setBookmark(*mark));
+    QCOMPARE(source.field(u"ID").toInt(), 3);
+}
+
+void TestDataSource::fieldsAreReadByNameInAnyCaseAndNullAware()
+{
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    QCOMPARE(source.field(u"Roman").toString(), QStringLiteral("I"));
+    QCOMPARE(source.field(u"PAGE").toInt(), 1);
+    QVERIFY(source.field(u"note").isNull());
+    QVERIFY(source.field(u"nosuchfield").isNull());
+    source.find(DataSource::Find::First, Criterion::idEquals(4));
+    QVERIFY(source.field(u"body").isNull());
+    QVERIFY(source.field(u"roman").isNull());
+}
+
+void TestDataSource::unreadableFilesAreRefusedWithAReason_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("problem");
+
+    QTest::newRow("garbage") << QByteArray("this is not a database at all") << int(BookFile::Problem::NotABook);
+    QTest::newRow("empty") << QByteArray() << int(BookFile::Problem::NotABook);
+    QByteArray jet(64, '\0');
+    jet.replace(4, 15, "Standard Jet DB");
+    QTest::newRow("access") << jet << int(BookFile::Problem::AccessDatabase);
+    QTest::newRow("sqlite without tables") << QByteArray("create table other (x)") << int(BookFile::Problem::MissingTables);
+    QTest::newRow("missing") << QByteArray("missing") << int(BookFile::Problem::Missing);
+}
+
+void TestDataSource::unreadableFilesAreRefusedWithAReason()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, problem);
+    const QString path = m_dir.filePath(QStringLiteral("95bad.mdb"));
+    QFile::remove(path);
+    if (content.startsWith("create table")) {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, content.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    } else if (content != "missing") {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const BookFile::OpenResult opened = BookFile::open(path);
+    QVERIFY(!opened.book);
+    QCOMPARE(int(opened.problem), problem);
+    QVERIFY(!opened.error.isEmpty());
+
+    DataSource source;
+    source.setDatabaseFile(path);
+    QVERIFY(!source.refresh());
+    QVERIFY(!source.lastError().isEmpty());
+}
+
+void TestDataSource::noteSurvivesClosingAndReopeningTheBook()
+{
+    {
+        DataSource source;
+        source.setDatabaseFile(bookPath());
+        QVERIFY(source.refresh());
+        source.editNote(QStringLiteral("Remember this\r\nline two"));
+        QVERIFY(source.moveNext()); // leaving the row writes the note
+        QCOMPARE(readNote(bookPath(), 1).toString(), QStringLiteral("Remember this\r\nline two"));
+        source.editNote(QStringLiteral("kept at close"));
+        QVERIFY(source.commitNote());
+    }
+    DataSource reopened;
+    reopened.setDatabaseFile(bookPath());
+    QVERIFY(reopened.refresh());
+    QCOMPARE(reopened.field(u"note").toString(), QStringLiteral("Remember this\r\nline two"));
+    reopened.moveNext();
+    QCOMPARE(reopened.field(u"note").toString(), QStringLiteral("kept at close"));
+}
+
+void TestDataSource::noteOnAReadOnlyBookIsReportedAndKept()
+{
+    QVERIFY(QFile::setPermissions(bookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    QVERIFY(source.isReadOnly());
+    QSignalSpy failed(&source, &DataSource::noteWriteFailed);
+    QSignalSpy repositioned(&source, &DataSource::repositioned);
+    source.editNote(QStringLiteral("precious"));
+    QVERIFY(!source.moveNext());
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(failed.first().first().toString().contains(QStringLiteral("could not be saved")));
+    QCOMPARE(repositioned.count(), 0);
+    QCOMPARE(source.position(), 0);
+    QVERIFY(source.hasPendingNote());
+    QCOMPARE(source.field(u"note").toString(), QStringLiteral("precious"));
+    QVERIFY(readNote(bookPath(), 1).isNull());
+    QFile::setPermissions(bookPath(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestDataSource::seesNotesWrittenByAnotherCopyOfTheProgram()
+{
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(bookPath().toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "UPDATE tblMain SET note = 'from the other copy' WHERE ID = 1", nullptr,
+                          nullptr, nullptr),
+             SQLITE_OK);
+    sqlite3_close(other);
+
+    QVERIFY(source.refresh());
+    QCOMPARE(source.field(u"note").toString(), QStringLiteral("from the other copy"));
+}
+
+QTEST_GUILESS_MAIN(TestDataSource)
+#include "tst_datasource.moc"

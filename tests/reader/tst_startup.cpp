@@ -1,0 +1,285 @@
+#include "application.h"
+#include "mainwindow.h"
+#include "scriptedprompts.h"
+#include "settingsstore.h"
+#include "supportcontact.h"
+#include "testbook.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+// Starts the whole program in a temporary folder, with its own books, an
+// empty settings store and scripted answers to its prompts.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void firstStartUsesTheDefaults();
+    void changeBookBringsTheBooksOwnParagraphsPerPage();
+    void closingSavesEveryKeyOnce_data();
+    void closingSavesEveryKeyOnce();
+    void storedParagraphsAndNoteHeightDoNotSurviveStartUp();
+    void noBookEndsTheProgram();
+    void missingFirstBookEndsTheProgram();
+    void unreadableFileAmongGoodBooksIsReportedAndLeftOut();
+    void noteIsWrittenWhenThePageMoves();
+    void noteOnAReadOnlyBookStaysInTheBox();
+
+private:
+    BookPlaces places() const;
+    QString settingsPath() const { return m_dir.filePath(QStringLiteral("orvalis.conf")); }
+    void writeBook(const QString &file, const QString &name, int sectionsToShow);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<SettingsStore> m_store;
+    ScriptedPrompts m_prompts;
+};
+
+void TestStartup::init()
+{
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.filePath(QStringLiteral("books")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("user")));
+    writeBook(QStringLiteral("95first.mdb"), QStringLiteral("First Book"), 3);
+    writeBook(QStringLiteral("95second.mdb"), QStringLiteral("Second Book"), 4);
+    m_store.reset();
+    m_settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
+    m_store = std::make_unique<SettingsStore>(*m_settings);
+    m_prompts = ScriptedPrompts();
+}
+
+void TestStartup::writeBook(const QString &file, const QString &name, int sectionsToShow)
+{
+    TestBookSettings settings;
+    settings.name = name;
+    settings.sectionsToShow = sectionsToShow;
+    // Three paragraphs a printed page, a section every six.
+    QVERIFY(writeTestBook(m_dir.filePath(QStringLiteral("books/") + file), numberedParagraphs(30, 3, 6), settings));
+}
+
+BookPlaces TestStartup::places() const
+{
+    BookPlaces places;
+    places.userDataFolder = m_dir.filePath(QStringLiteral("user"));
+    places.workingFolder = m_dir.filePath(QStringLiteral("books"));
+    return places;
+}
+
+void TestStartup::firstStartUsesTheDefaults()
+{
+    Application app(places(), *m_store, m_prompts);
+    QVERIFY(app.StartApplication());
+    QVERIFY(m_prompts.messages.isEmpty());
+    const AppSettings &s = app.settings();
+    QCOMPARE(s.display.ForeColor, 16777215);
+    QCOMPARE(s.display.BackColor, 16711680);
+    QCOMPARE(s.display.FontName, QStringLiteral("Times New Roman"));
+    QCOMPARE(s.display.FontSize, qint16(12));
+    QCOMPARE(s.display.FontBold, qint16(0));
+    QCOMPARE(s.display.FontItalic, qint16(0));
+    QVERIFY(s.display.ViewNote);
+    QCOMPARE(s.display.NoteHeight, qint16(700));
+    QCOMPARE(s.display.ParagraphsPerPage, qint16(3));
+    QCOMPARE(s.CommunityName, QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of "));
+    for (const BookmarkSlot &slot : s.bookmarks.slot)
+        QVERIFY(slot.isFree());
+
+    MainWindow *main = app.mainWindow();
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->windowTitle(), QStringLiteral("The Orvalis: First Book - Section: Section 1  pp.1-2"));
+    auto *page = main->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
+    QCOMPARE(page->toPlainText(), QStringLiteral("Paragraph 1\n\nParagraph 2\n\nParagraph 3\n\n"));
+    QVERIFY(main->menu().books[0]->isChecked());
+    QVERIFY(main->menu().paragraphsEntry(3)->isChecked());
+    QVERIFY(main->menu().noteWindow->isChecked());
+}
+
+void TestStartup::changeBookBringsTheBooksOwnParagraphsPerPage()
+{
+    Application app(places(), *m_store, m_prompts);
+    QVERIFY(app.StartApplication());
+    MainWindow *main = app.mainWindow();
+    QCOMPARE(main->menu().books.size(), 2);
+    QCOMPARE(main->menu().changeBook->title(), QStringLiteral("&Change Book"));
+
+    main->menu().books[1]->trigger();
+    QCOMPARE(app.library().CurrentBook, 1);
+    QCOMPARE(app.settings().display.ParagraphsPerPage, qint16(4));
+    QVERIFY(main->menu().books[1]->isChecked());
+    QVERIFY(!main->menu().books[0]->isChecked());
+    QVERIFY(main->menu().paragraphsEntry(4)->isChecked());
+    QVERIFY(!main->menu().paragraphsEntry(3)->isChecked());
+    QCOMPARE(main->windowTitle(), QStringLiteral("The Orvalis: Second Book - Section: Section 1  pp.1-2"));
+    auto *page = main->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
+    QCOMPARE(page->toPlainText().count(QStringLiteral("Paragraph")), 4);
+    QVERIFY(m_prompts.messages.isEmpty());
+}
+
+void TestStartup::closingSavesEveryKeyOnce_data()
+{
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("close box") << false;
+    QTest::newRow("File, Exit") << true;
+}
+
+void TestStartup::closingSavesEveryKeyOnce()
+{
+    QFETCH(bool, byExit);
+    {
+        Application app(places(), *m_store, m_prompts);
+        QVERIFY(app.StartApplication());
+        MainWindow *main = app.mainWindow();
+        app.settings().bookmarks.slot[40].text = QStringLiteral("Last slot");
+        if (byExit)
+            main->menu().exit->trigger();
+        else
+            main->close();
+        QVERIFY(!main->isVisible());
+        QVERIFY(main->settingsSaved());
+
+        // A second close must not save again.
+        app.settings().CommunityName = QStringLiteral("changed after the save");
+        main->close();
+    }
+    QSettings file(settingsPath(), QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("Settings"));
+    QCOMPARE(file.childKeys().size(), 10 + 205);
+    for (int slot = 0; slot <= 40; ++slot) {
+        for (const char *prefix : { "BookMarkText", "BookMarkBook", "BookMarkID", "BookMarkDataBaseName", "BookMarkPage" })
+            QVERIFY2(file.contains(QLatin1String(prefix) + QString::number(slot)), prefix);
+    }
+    QCOMPARE(file.value(QStringLiteral("BookMarkText40")).toString(), QStringLiteral("Last slot"));
+    QCOMPARE(file.value(QStringLiteral("NoteHeight")).toString(), QStringLiteral("700"));
+    file.endGroup();
+
+    // Read back under the other letter case.
+    QSettings again(settingsPath(), QSettings::IniFormat);
+    SettingsStore store(again);
+    QCOMPARE(store.text(QStringLiteral("Forecolor"), QString()), QStringLiteral("16777215"));
+    QCOMPARE(store.text(QStringLiteral("CommunityName"), QString()),
+             QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of "));
+    QCOMPARE(store.text(QStringLiteral("paragraphsperpage"), QString()), QStringLiteral("3"));
+    QCOMPARE(store.text(QStringLiteral("VIEWNOTE"), QString()), QStringLiteral("True"));
+}
+
+void TestStartup::storedParagraphsAndNoteHeightDoNotSurviveStartUp()
+{
+    m_store->setText(QStringLiteral("ParagraphsPerPage"), QStringLiteral("5"));
+    m_store->setText(QStringLiteral("NoteHeight"), QStringLiteral("1200"));
+    m_store->setText(QStringLiteral("FontSize"), QStringLiteral("not a number"));
+    Application app(places(), *m_store, m_prompts);
+    QVERIFY(app.StartApplication());
+    QCOMPARE(app.settings().display.ParagraphsPerPage, qint16(3));
+    QCOMPARE(app.settings().display.NoteHeight, qint16(700));
+    QCOMPARE(app.settings().display.FontSize, qint16(12));
+    QVERIFY(app.mainWindow()->menu().paragraphsEntry(3)->isChecked());
+    QVERIFY(!app.mainWindow()->menu().paragraphsEntry(5)->isChecked());
+}
+
+void TestStartup::noBookEndsTheProgram()
+{
+    BookPlaces nowhere;
+    nowhere.workingFolder = m_dir.filePath(QStringLiteral("user"));
+    Application app(nowhere, *m_store, m_prompts);
+    QVERIFY(!app.StartApplication());
+    QCOMPARE(m_prompts.messages.size(), 1);
+    QCOMPARE(m_prompts.messages[0].text,
+             QStringLiteral("Error: Unable to find any *.MDB file in the SAME directory as orvalis.exe. Contact ")
+                 + supportContact() + QStringLiteral(" and I'll help you."));
+    QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Exclamation);
+    QVERIFY(!QFile::exists(settingsPath()));
+}
+
+void TestStartup::missingFirstBookEndsTheProgram()
+{
+    BookLibrary library;
+    QVERIFY(library.FindBooks(places()));
+    const QString first = library.bookPath(0);
+    QVERIFY(QFile::remove(first));
+    AppSettings settings;
+    MainWindow main(library, settings, *m_store, m_prompts);
+    QVERIFY(!main.Load(nullptr));
+    QCOMPARE(m_prompts.messages.size(), 1);
+    QCOMPARE(m_prompts.messages[0].text,
+             QStringLiteral("Unable to find: ") + first
+                 + QStringLiteral("\r\n\r\nPlease make sure it is in the same directory as this program."));
+    QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Critical);
+}
+
+void TestStartup::unreadableFileAmongGoodBooksIsReportedAndLeftOut()
+{
+    QFile bad(m_dir.filePath(QStringLiteral("books/95middle.mdb")));
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write("garbage, not a book");
+    bad.close();
+    Application app(places(), *m_store, m_prompts);
+    QVERIFY(app.StartApplication());
+    QCOMPARE(m_prompts.messages.size(), 1);
+    QCOMPARE(m_prompts.messages[0].text,
+             QStringLiteral("Error in assigning info databases. Please contact ") + supportContact());
+    QCOMPARE(m_prompts.messages[0].icon, MessageIcon::None);
+    const MainMenu &menu = app.mainWindow()->menu();
+    QCOMPARE(menu.books.size(), 2);
+    QCOMPARE(menu.books[0]->text(), QStringLiteral("First Book"));
+    QCOMPARE(menu.books[1]->text(), QStringLiteral("Second Book"));
+}
+
+void TestStartup::noteIsWrittenWhenThePageMoves()
+{
+    {
+        Application app(places(), *m_store, m_prompts);
+        QVERIFY(app.StartApplication());
+        MainWindow *main = app.mainWindow();
+        auto *note = main->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"));
+        note->setFocus();
+        QTest::keyClicks(note, QStringLiteral("My note"));
+        main->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
+        QCOMPARE(readNote(m_dir.filePath(QStringLiteral("books/95first.mdb")), 1).toString(),
+                 QStringLiteral("My note"));
+        QCOMPARE(note->toPlainText(), QString());
+        QTest::keyClicks(note, QStringLiteral("Second"));
+        main->close();
+    }
+    QVERIFY(m_prompts.messages.isEmpty());
+    QCOMPARE(readNote(m_dir.filePath(QStringLiteral("books/95first.mdb")), 2).toString(), QStringLiteral("Second"));
+
+    // Opened again, the page's note is there.
+    Application again(places(), *m_store, m_prompts);
+    QVERIFY(again.StartApplication());
+    auto *note = again.mainWindow()->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"));
+    QCOMPARE(note->toPlainText(), QStringLiteral("My note"));
+}
+
+void TestStartup::noteOnAReadOnlyBookStaysInTheBox()
+{
+    const QString book = m_dir.filePath(QStringLiteral("books/95first.mdb"));
+    QVERIFY(QFile::setPermissions(book, QFile::ReadOwner | QFile::ReadGroup));
+    Application app(places(), *m_store, m_prompts);
+    QVERIFY(app.StartApplication());
+    MainWindow *main = app.mainWindow();
+    auto *note = main->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"));
+    QTest::keyClicks(note, QStringLiteral("Do not lose me"));
+    main->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
+    QCOMPARE(m_prompts.messages.size(), 1);
+    QVERIFY(m_prompts.messages[0].text.startsWith(QStringLiteral("Your note could not be saved in ")));
+    QCOMPARE(note->toPlainText(), QStringLiteral("Do not lose me"));
+    QCOMPARE(main->dataMain().position(), 0);
+
+    main->close(); // refused: the note would be lost
+    QVERIFY(main->isVisible());
+    QCOMPARE(m_prompts.messages.size(), 2);
+    QVERIFY(readNote(book, 1).isNull());
+    QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

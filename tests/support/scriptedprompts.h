@@ -1,0 +1,72 @@
+#pragma once
+
+#include "prompts.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <deque>
+
+// Answers the program's prompts from a script and records every message, so
+// a test can check the exact text and icon without a dialog appearing.
+class ScriptedPrompts final : public Prompts {
+public:
+    struct Shown {
+        QString text;
+        MessageIcon icon;
+    };
+
+    void message(const QString &text, MessageIcon icon) override { messages.append({ text, icon }); }
+    bool ask(const QString &text) override
+    {
+        questions.append(text);
+        return takeFront(answers, false);
+    }
+    std::optional<FontChoice> chooseFont(const FontChoice &current) override
+    {
+        fontAsked.append(current);
+        return takeFront(fonts, std::optional<FontChoice>());
+    }
+    std::optional<quint32> chooseColor(quint32 current) override
+    {
+        colorAsked.append(current);
+        return takeFront(colors, std::optional<quint32>());
+    }
+    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override
+    {
+        return takeFront(fileNames, std::optional<QString>());
+    }
+    bool choosePrinter() override { return takeFront(printers, false); }
+    void beep() override { ++beeps; }
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (const Shown &m : messages)
+            all.append(m.text);
+        return all;
+    }
+
+    QList<Shown> messages;
+    QStringList questions;
+    QList<FontChoice> fontAsked;
+    QList<quint32> colorAsked;
+    int beeps = 0;
+
+    std::deque<bool> answers;
+    std::deque<std::optional<FontChoice>> fonts;
+    std::deque<std::optional<quint32>> colors;
+    std::deque<std::optional<QString>> fileNames;
+    std::deque<bool> printers;
+
+private:
+    template<typename T, typename D>
+    static T takeFront(std::deque<T> &queue, D fallback)
+    {
+        if (queue.empty())
+            return fallback;
+        T value = queue.front();
+        queue.pop_front();
+        return value;
+    }
+};
