@@ -48,7 +48,8 @@ qsizetype startOfLast(QStringView text, qsizetype count)
     return position;
 }
 
-// Simple case folding: the same result as QString::toCaseFolded. No character
+// Simple case folding: the same result as QString::toCaseFolded, except that
+// a lone low surrogate stays as it is where Qt makes it U+FFFD. No character
 // folds into or out of the Basic Multilingual Plane, so the folded text keeps
 // every character at its position and matches() can fold into a buffer of the
 // same size on the stack.

@@ -393,8 +393,24 @@ void MainWindow::onNoteEdited()
 void MainWindow::searchPage(double page)
 {
     m_datMain.find(DataSource::Find::First, Criterion::pageEquals(page));
+    searchFurtherPages(page);
+}
+
+void MainWindow::searchFurtherPages(double page)
+{
     for (int further = 1; !PageFound && further <= FurtherPageTries; ++further)
         m_datMain.find(DataSource::Find::First, Criterion::pageEquals(page + further));
+}
+
+void MainWindow::goToPage(double page)
+{
+    PageSearchSilent = true;
+    {
+        BusyCursor busy;
+        m_datMain.find(DataSource::Find::First, Criterion::pageEquals(page));
+    }
+    searchFurtherPages(page);
+    PageSearchSilent = false;
 }
 
 void MainWindow::onScrollChanged(int value)

@@ -42,6 +42,8 @@ public:
 
     // The page search by printed page number, with up to ten further tries.
     void searchPage(double page);
+    // "&Go!" of the go-to-page dialog: a silent page search.
+    void goToPage(double page);
 
     DataSource &dataMain() { return m_datMain; }
     const MainMenu &menu() const { return m_menu; }
@@ -62,6 +64,7 @@ private:
     void buildControls();
     void connectControls();
     void applyFonts();
+    void searchFurtherPages(double page);
     void onRepositioned();
     void showNoteOfCurrentRow();
     void onNoteEdited();

@@ -1,0 +1,205 @@
+#include "application.h"
+#include "mainwindow.h"
+#include "scriptedprompts.h"
+#include "settingsstore.h"
+#include "testbook.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+// Moving through a book whose printed pages 3 to 7 and 9 to 29 have no
+// paragraph of their own: pages 1, 2, 8 and 30 do.
+class TestNavigation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pageSearchFindsTheNextPageWithAParagraph_data();
+    void pageSearchFindsTheNextPageWithAParagraph();
+    void recordButtonsMoveByParagraphAndStopAtTheEnds();
+    void sectionWithAnApostropheIsFound();
+    void toolsRefuseInQueryMode();
+    void recordButtonsWorkWithinAQueryResult();
+    void emptyQueryResultBringsTheWholeBookBack();
+    void scrollDragShowsTheFloatingPageLabel();
+
+private:
+    MainWindow *main() const { return m_app->mainWindow(); }
+    QString pageText() const { return main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"))->toPlainText(); }
+    QScrollBar *scrollBar() const { return main()->findChild<QScrollBar *>(QStringLiteral("hsbMain")); }
+    QComboBox *sections() const { return main()->findChild<QComboBox *>(QStringLiteral("cmbGoto")); }
+    void click(const char *button) const { main()->findChild<QToolButton *>(QLatin1String(button))->click(); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<SettingsStore> m_store;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<Application> m_app;
+};
+
+void TestNavigation::init()
+{
+    const std::vector<TestParagraph> rows = {
+        { 1, QStringLiteral("I"), QStringLiteral("one"), QString() },
+        { 1, QString(), QStringLiteral("two"), QString() },
+        { 2, QStringLiteral("Gideon's Band"), QStringLiteral("three"), QString() },
+        { 2, QString(), QStringLiteral("four"), QString() },
+        { 8, QStringLiteral("  III  "), QStringLiteral("five light"), QString() },
+        { 8, QString(), QStringLiteral("six"), QString() },
+        { 30, QString(), QStringLiteral("seven light"), QString() },
+    };
+    TestBookSettings settings;
+    settings.name = QStringLiteral("Gaps");
+    settings.pages = 40;
+    settings.sectionsToShow = 2;
+    QDir().mkpath(m_dir.filePath(QStringLiteral("books")));
+    QVERIFY(writeTestBook(m_dir.filePath(QStringLiteral("books/95gaps.mdb")), rows, settings));
+    m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("orvalis.conf")), QSettings::IniFormat);
+    m_store = std::make_unique<SettingsStore>(*m_settings);
+    m_prompts = ScriptedPrompts();
+    BookPlaces places;
+    places.workingFolder = m_dir.filePath(QStringLiteral("books"));
+    m_app = std::make_unique<Application>(places, *m_store, m_prompts);
+    QVERIFY(m_app->StartApplication());
+    QCOMPARE(pageText(), QStringLiteral("one\n\ntwo\n\n"));
+}
+
+void TestNavigation::cleanup()
+{
+    m_app.reset();
+    m_store.reset();
+    m_settings.reset();
+}
+
+void TestNavigation::pageSearchFindsTheNextPageWithAParagraph_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("a page with paragraphs") << 2 << QStringLiteral("three\n\nfour\n\n");
+    QTest::newRow("one page further") << 7 << QStringLiteral("five light\n\nsix\n\n");
+    QTest::newRow("five pages further") << 3 << QStringLiteral("five light\n\nsix\n\n");
+    QTest::newRow("ten pages further") << 20 << QStringLiteral("seven light\n\n");
+    QTest::newRow("eleven misses change nothing") << 19 << QStringLiteral("one\n\ntwo\n\n");
+    QTest::newRow("past the last page") << 31 << QStringLiteral("one\n\ntwo\n\n");
+}
+
+void TestNavigation::pageSearchFindsTheNextPageWithAParagraph()
+{
+    QFETCH(int, page);
+    QFETCH(QString, shown);
+    scrollBar()->setValue(page);
+    QCOMPARE(pageText(), shown);
+    QVERIFY(m_prompts.messages.isEmpty());
+    QVERIFY(!main()->PageSearchSilent);
+    QCOMPARE(scrollBar()->value(), page);
+}
+
+void TestNavigation::recordButtonsMoveByParagraphAndStopAtTheEnds()
+{
+    click("datMainNext");
+    QCOMPARE(pageText(), QStringLiteral("two\n\nthree\n\n"));
+    click("datMainLast");
+    QCOMPARE(pageText(), QStringLiteral("seven light\n\n"));
+    click("datMainNext");
+    QCOMPARE(pageText(), QStringLiteral("seven light\n\n"));
+    QCOMPARE(main()->windowTitle(), QStringLiteral("The Orvalis: Gaps  p.30"));
+    click("datMainFirst");
+    click("datMainPrevious");
+    QCOMPARE(pageText(), QStringLiteral("one\n\ntwo\n\n"));
+    QCOMPARE(main()->dataMain().position(), 0);
+    QCOMPARE(scrollBar()->value(), 1); // the scroll bar stays where it was
+    QVERIFY(m_prompts.messages.isEmpty());
+}
+
+void TestNavigation::sectionWithAnApostropheIsFound()
+{
+    QCOMPARE(sections()->count(), 3);
+    QCOMPARE(sections()->itemText(1), QStringLiteral("Gideon's Band"));
+    emit sections()->activated(1);
+    QCOMPARE(pageText(), QStringLiteral("three\n\nfour\n\n"));
+    QCOMPARE(main()->windowTitle(), QStringLiteral("The Orvalis: Gaps - Section: Gideon's Band  pp.2-8"));
+    // A label is looked up trimmed, so one stored with blanks is not found.
+    emit sections()->activated(2);
+    QCOMPARE(m_prompts.texts(), QStringList { QStringLiteral("No more text found with your attributes.") });
+    QCOMPARE(pageText(), QStringLiteral("three\n\nfour\n\n"));
+}
+
+void TestNavigation::toolsRefuseInQueryMode()
+{
+    QString error;
+    main()->dataMain().setRecordSource(Criterion::like(TextField::Body, QStringLiteral("*light*"), &error));
+    QVERIFY(main()->dataMain().refresh());
+    QVERIFY(main()->QueryMode());
+    QCOMPARE(pageText(), QStringLiteral("five light\n\nseven light\n\n"));
+    QCOMPARE(main()->windowTitle(), QStringLiteral("The Orvalis: Gaps - Section:   III    p.8"));
+
+    scrollBar()->setValue(30);
+    QCOMPARE(m_prompts.messages.size(), 1);
+    QCOMPARE(m_prompts.messages[0].text, QStringLiteral("Please press the UnQuery button to return all the "
+                                                        "paragraphs back before using this tool."));
+    QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Information);
+    QCOMPARE(scrollBar()->value(), 30);
+
+    emit sections()->activated(0);
+    QCOMPARE(m_prompts.messages.size(), 2);
+    QCOMPARE(m_prompts.messages[1].text,
+             QStringLiteral("You can't use this tool in a query. Press the UnQuery button if need be."));
+    QCOMPARE(m_prompts.messages[1].icon, MessageIcon::Exclamation);
+    QCOMPARE(pageText(), QStringLiteral("five light\n\nseven light\n\n"));
+
+    // The go-to-page dialog still moves, within the result.
+    main()->goToPage(25);
+    QCOMPARE(pageText(), QStringLiteral("seven light\n\n"));
+}
+
+void TestNavigation::recordButtonsWorkWithinAQueryResult()
+{
+    main()->dataMain().setRecordSource(Criterion::romanNotEmpty());
+    QVERIFY(main()->dataMain().refresh());
+    click("datMainNext");
+    QCOMPARE(pageText(), QStringLiteral("three\n\nfive light\n\n"));
+}
+
+void TestNavigation::emptyQueryResultBringsTheWholeBookBack()
+{
+    click("datMainNext");
+    QString error;
+    main()->dataMain().setRecordSource(Criterion::like(TextField::Body, QStringLiteral("*darkness*"), &error));
+    QVERIFY(main()->dataMain().refresh());
+    QCOMPARE(m_prompts.messages.size(), 1);
+    QCOMPARE(m_prompts.messages[0].text,
+             QStringLiteral("There were no paragraphs with the text you chose. Try other text, or less text."));
+    QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Information);
+    QVERIFY(!main()->QueryMode());
+    QCOMPARE(main()->dataMain().recordSourceText(), QStringLiteral("tblMain"));
+    QCOMPARE(pageText(), QStringLiteral("one\n\ntwo\n\n"));
+}
+
+void TestNavigation::scrollDragShowsTheFloatingPageLabel()
+{
+    auto *label = main()->findChild<QPushButton *>(QStringLiteral("cmdLocate"));
+    QVERIFY(!label->isVisible());
+    emit scrollBar()->sliderMoved(10);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Page  10"));
+    const int left = label->x();
+    emit scrollBar()->sliderMoved(37);
+    QCOMPARE(label->text(), QStringLiteral("Page  37"));
+    QVERIFY(label->x() > left);
+    scrollBar()->setValue(30); // the end of the drag
+    QVERIFY(!label->isVisible());
+    QCOMPARE(pageText(), QStringLiteral("seven light\n\n"));
+}
+
+QTEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
