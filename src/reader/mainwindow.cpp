@@ -60,6 +60,7 @@ void MainWindow::buildControls()
 {
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
+    m_client->setAccessibleName(QStringLiteral("The Orvalis"));
     setCentralWidget(m_client);
     auto place = [this](QWidget *w, double x, double y, double width, double height) {
         w->setGeometry(toPixels(*this, x), toPixels(*this, y), toPixels(*this, width), toPixels(*this, height));

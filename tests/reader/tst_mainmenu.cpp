@@ -1,0 +1,240 @@
+#include "application.h"
+#include "mainwindow.h"
+#include "scriptedprompts.h"
+#include "settingsstore.h"
+#include "testbook.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMainMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuBarHoldsEveryEntry_data();
+    void menuBarHoldsEveryEntry();
+    void paragraphsPerPageReachThePage();
+    void fontSizeReachesPageAndNote();
+    void noteWindowSwitchMovesTheNoteAway();
+    void findYourNoteShowsTheNoteFirst();
+    void shortcutsWorkInsideTheTextBoxes_data();
+    void shortcutsWorkInsideTheTextBoxes();
+    void everyControlHasAnAccessibleName();
+
+private:
+    MainWindow *main() const { return m_app->mainWindow(); }
+    QPlainTextEdit *box(const char *name) const { return main()->findChild<QPlainTextEdit *>(QLatin1String(name)); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<SettingsStore> m_store;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<Application> m_app;
+};
+
+void TestMainMenu::init()
+{
+    QDir().mkpath(m_dir.filePath(QStringLiteral("books")));
+    TestBookSettings settings;
+    settings.name = QStringLiteral("Menu Book");
+    QVERIFY(writeTestBook(m_dir.filePath(QStringLiteral("books/95menu.mdb")), numberedParagraphs(40, 2, 5), settings));
+    m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("orvalis.conf")), QSettings::IniFormat);
+    m_store = std::make_unique<SettingsStore>(*m_settings);
+    m_prompts = ScriptedPrompts();
+    BookPlaces places;
+    places.workingFolder = m_dir.filePath(QStringLiteral("books"));
+    m_app = std::make_unique<Application>(places, *m_store, m_prompts);
+    QVERIFY(m_app->StartApplication());
+    main()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main()));
+}
+
+void TestMainMenu::cleanup()
+{
+    m_app.reset();
+    m_store.reset();
+    m_settings.reset();
+}
+
+namespace {
+// "&Print [Ctrl+P]", "-" for a separator, "&Paragraphs per page >" for a submenu.
+QStringList entriesOf(const QMenu *menu)
+{
+    QStringList entries;
+    for (const QAction *a : menu->actions()) {
+        if (a->isSeparator())
+            entries.append(QStringLiteral("-"));
+        else if (a->menu())
+            entries.append(a->text() + QStringLiteral(" >"));
+        else if (a->shortcut().isEmpty())
+            entries.append(a->text());
+        else
+            entries.append(a->text() + QStringLiteral(" [") + a->shortcut().toString() + u']');
+    }
+    return entries;
+}
+} // namespace
+
+void TestMainMenu::menuBarHoldsEveryEntry_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("File") << "&File"
+                          << QStringList { "&Print [Ctrl+P]", "-", "&Export to Text File [Ctrl+T]", "-", "E&xit [Ctrl+X]" };
+    QTest::newRow("Edit") << "&Edit" << QStringList { "&Copy [Ctrl+C]" };
+    QTest::newRow("Change Book") << "&Change Book" << QStringList { "Menu Book" };
+    QTest::newRow("View") << "&View"
+                          << QStringList { "&This text in new window... [Ctrl+N]", "&Headers Index... [Ctrl+H]",
+                                           "&Note Window", "-", "&Paragraphs per page >", "&Font Size >" };
+    QTest::newRow("Paragraphs per page")
+        << "&Paragraphs per page"
+        << QStringList { "1 [Shift+F1]", "2 [Shift+F2]", "3 [Shift+F3]", "4 [Shift+F4]", "5 [Shift+F5]",
+                         "6 [Shift+F6]", "7 [Shift+F7]", "8 [Shift+F8]", "9 [Shift+F9]", "10 [Shift+F11]" };
+    QTest::newRow("Font Size") << "&Font Size"
+                               << QStringList { "&Small", "&Medium", "&Large", "&Extra Large", "&Really too large" };
+    QTest::newRow("Tools") << "&Tools"
+                           << QStringList { "&Options... [Ctrl+O]", "-", "&Find Your Note... [Ctrl+Y]",
+                                            "&Goto Page... [F5]", "-", "&Feast Preparation Wizard..." };
+    QTest::newRow("BookMark") << "&BookMark"
+                              << QStringList { "&Add Bookmark [Ctrl+A]", "&Edit/Remove BookMarks", "-" };
+    QTest::newRow("Help") << "&Help" << QStringList { "Other Bahá'í Software you can get!", "-", "&About..." };
+}
+
+void TestMainMenu::menuBarHoldsEveryEntry()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, entries);
+    QStringList titles;
+    for (const QMenu *m : main()->menuBar()->findChildren<QMenu *>()) {
+        if (m->title() == menu) {
+            QCOMPARE(entriesOf(m), entries);
+            return;
+        }
+        titles.append(m->title());
+    }
+    QFAIL(qPrintable(QStringLiteral("no menu ") + menu + QStringLiteral(" among ") + titles.join(u',')));
+}
+
+void TestMainMenu::paragraphsPerPageReachThePage()
+{
+    QCOMPARE(box("txtMain")->toPlainText().count(QStringLiteral("Paragraph ")), 3);
+    main()->menu().paragraphsEntry(7)->trigger();
+    QCOMPARE(box("txtMain")->toPlainText().count(QStringLiteral("Paragraph ")), 7);
+    QCOMPARE(m_app->settings().display.ParagraphsPerPage, qint16(7));
+    for (int n = 1; n <= 10; ++n)
+        QCOMPARE(main()->menu().paragraphsEntry(n)->isChecked(), n == 7);
+    QVERIFY(!main()->SectionListBusy);
+
+    // Opening the book again brings back its own number.
+    main()->menu().books[0]->trigger();
+    QCOMPARE(box("txtMain")->toPlainText().count(QStringLiteral("Paragraph ")), 3);
+    QVERIFY(main()->menu().paragraphsEntry(3)->isChecked());
+}
+
+void TestMainMenu::fontSizeReachesPageAndNote()
+{
+    main()->menu().fontSizes[2]->trigger(); // "&Large"
+    QCOMPARE(box("txtMain")->font().pointSize(), 17);
+    QCOMPARE(box("txtNote")->font().pointSize(), 17);
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(main()->menu().fontSizes[i]->isChecked(), i == 2);
+    QCOMPARE(m_app->settings().display.FontSize, qint16(17));
+}
+
+void TestMainMenu::noteWindowSwitchMovesTheNoteAway()
+{
+    QPlainTextEdit *page = box("txtMain");
+    QPlainTextEdit *note = box("txtNote");
+    const int pageHeight = page->height();
+    QVERIFY(note->x() >= 0);
+    main()->menu().noteWindow->trigger();
+    QVERIFY(!main()->menu().noteWindow->isChecked());
+    QVERIFY(note->x() < -1000);
+    QVERIFY(main()->findChild<QPushButton *>(QStringLiteral("cmdBar"))->x() < -1000);
+    QVERIFY(page->height() > pageHeight);
+    main()->menu().noteWindow->trigger();
+    QVERIFY(note->x() >= 0);
+    QCOMPARE(page->height(), pageHeight);
+}
+
+void TestMainMenu::findYourNoteShowsTheNoteFirst()
+{
+    main()->menu().noteWindow->trigger();
+    QVERIFY(!m_app->settings().display.ViewNote);
+    main()->menu().findNote->trigger();
+    QVERIFY(m_app->settings().display.ViewNote);
+    QVERIFY(main()->menu().noteWindow->isChecked());
+}
+
+void TestMainMenu::shortcutsWorkInsideTheTextBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("action");
+
+    QTest::newRow("Ctrl+A in the note") << "txtNote" << int(Qt::Key_A) << int(Qt::ControlModifier) << "mnuBookMark(0)";
+    QTest::newRow("Ctrl+C in the page") << "txtMain" << int(Qt::Key_C) << int(Qt::ControlModifier) << "mnuEdit(0)";
+    QTest::newRow("Ctrl+X in the note") << "txtNote" << int(Qt::Key_X) << int(Qt::ControlModifier) << "mnuFile(4)";
+    QTest::newRow("Shift+F11 in the page") << "txtMain" << int(Qt::Key_F11) << int(Qt::ShiftModifier) << "mnuPara(10)";
+    QTest::newRow("Shift+F3 in the note") << "txtNote" << int(Qt::Key_F3) << int(Qt::ShiftModifier) << "mnuPara(3)";
+    QTest::newRow("Shift+F10 does nothing") << "txtMain" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << QString();
+}
+
+void TestMainMenu::shortcutsWorkInsideTheTextBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, action);
+
+    QList<QAction *> actions = main()->findChildren<QAction *>();
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAction *a : actions)
+        spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
+    // Exit would close the window under test; count it, do not run it.
+    main()->menu().exit->disconnect(main());
+
+    QPlainTextEdit *target = this->box(qPrintable(box));
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QStringList fired;
+    for (size_t i = 0; i < spies.size(); ++i) {
+        if (spies[i]->count() > 0)
+            fired.append(actions[qsizetype(i)]->objectName());
+    }
+    QCOMPARE(fired, action.isEmpty() ? QStringList() : QStringList { action });
+    if (action == QStringLiteral("mnuPara(10)"))
+        QCOMPARE(m_app->settings().display.ParagraphsPerPage, qint16(10));
+}
+
+void TestMainMenu::everyControlHasAnAccessibleName()
+{
+    QStringList unnamed;
+    for (QWidget *w : main()->findChildren<QWidget *>()) {
+        if (qobject_cast<QMenu *>(w) || w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"))
+            continue;
+        if (w->accessibleName().isEmpty())
+            unnamed.append(w->objectName());
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
+    QCOMPARE(box("txtMain")->accessibleName(), QStringLiteral("Page text"));
+    QCOMPARE(box("txtNote")->accessibleName(), QStringLiteral("Note"));
+    QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("txtFind"))->accessibleName(), QStringLiteral("Text to look for"));
+    QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("cmbGoto"))->accessibleName(), QStringLiteral("Section list"));
+    QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("hsbMain"))->accessibleName(), QStringLiteral("Page"));
+}
+
+QTEST_MAIN(TestMainMenu)
+#include "tst_mainmenu.moc"
