@@ -99,6 +99,11 @@ void MainWindow::buildControls()
         place(optFind[i], 2280, i == 0 ? 160 : 360, 1200, 195);
     }
     optFind[1]->setChecked(true);
+    for (QRadioButton *option : optFind) {
+        QFont font = option->font();
+        font.setPointSize(7); // their design width holds the caption only at this size
+        option->setFont(font);
+    }
 
     famMove = frame(QStringLiteral("famMove"), QStringLiteral("Moving between pages"), 3570, 3045);
     datMain = new RecordButtons(QStringLiteral("Click to move around"), famMove);
@@ -143,6 +148,15 @@ void MainWindow::buildControls()
     txtNote->setAccessibleName(QStringLiteral("Note"));
     txtNote->setTabChangesFocus(true);
     txtNote->setPlainText(QStringLiteral("Enter Your Note Here\n"));
+
+    // The tool frames keep their design sizes, so their captions use the
+    // small dialog font those sizes were made for.
+    for (QWidget *small : { static_cast<QWidget *>(famTextToLookFor), static_cast<QWidget *>(famMove),
+                            static_cast<QWidget *>(famGoTo), static_cast<QWidget *>(cmdBar) }) {
+        QFont font = small->font();
+        font.setPointSize(8);
+        small->setFont(font);
+    }
 
     cmdLocate = button(m_client, QStringLiteral("cmdLocate"), QStringLiteral("LOCATE"));
     cmdLocate->resize(toPixels(*this, LocateLabelWidth), toPixels(*this, LocateLabelHeight));

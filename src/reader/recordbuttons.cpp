@@ -15,6 +15,11 @@ RecordButtons::RecordButtons(const QString &caption, QWidget *parent)
     QToolButton *first = button(QStringLiteral("datMainFirst"), QStringLiteral("|<"), QStringLiteral("First paragraph"));
     QToolButton *previous = button(QStringLiteral("datMainPrevious"), QStringLiteral("<"), QStringLiteral("Previous paragraph"));
     auto *label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("datMainCaption"));
+    label->setAccessibleName(caption);
+    QFont small = label->font();
+    small.setPointSize(7);
+    label->setFont(small);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
@@ -39,5 +44,7 @@ QToolButton *RecordButtons::button(const QString &objectName, const QString &tex
     b->setAccessibleName(name);
     b->setToolTip(name);
     b->setFocusPolicy(Qt::TabFocus);
+    b->setAutoRaise(false);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 8);
     return b;
 }
