@@ -31,6 +31,7 @@ private slots:
     void recordButtonsWorkWithinAQueryResult();
     void emptyQueryResultBringsTheWholeBookBack();
     void scrollDragShowsTheFloatingPageLabel();
+    void bookWithAnotherStartingPageOpensThere();
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
@@ -199,6 +200,28 @@ void TestNavigation::scrollDragShowsTheFloatingPageLabel()
     scrollBar()->setValue(30); // the end of the drag
     QVERIFY(!label->isVisible());
     QCOMPARE(pageText(), QStringLiteral("seven light\n\n"));
+}
+
+void TestNavigation::bookWithAnotherStartingPageOpensThere()
+{
+    // A second book whose pages begin at 8: binding it searches that page.
+    std::vector<TestParagraph> rows = numberedParagraphs(12, 2);
+    for (TestParagraph &row : rows)
+        row.page = row.page.toInt() + 7;
+    TestBookSettings settings;
+    settings.name = QStringLiteral("Later");
+    settings.startingPage = 9;
+    settings.sectionsToShow = 1;
+    QVERIFY(writeTestBook(m_dir.filePath(QStringLiteral("books/95later.mdb")), rows, settings));
+    cleanup();
+    init();
+    QCOMPARE(main()->menu().books.size(), 2);
+    main()->menu().books[1]->trigger();
+    QCOMPARE(scrollBar()->minimum(), 9);
+    QCOMPARE(scrollBar()->maximum(), 13);
+    QCOMPARE(scrollBar()->value(), 9);
+    QCOMPARE(pageText(), QStringLiteral("Paragraph 3\n\n"));
+    QCOMPARE(main()->windowTitle(), QStringLiteral("The Orvalis: Later  p.9"));
 }
 
 QTEST_MAIN(TestNavigation)

@@ -30,6 +30,7 @@ private slots:
     void noBookEndsTheProgram();
     void missingFirstBookEndsTheProgram();
     void unreadableFileAmongGoodBooksIsReportedAndLeftOut();
+    void bookWithParagraphsOutOfRangeIsReported();
     void noteIsWrittenWhenThePageMoves();
     void noteOnAReadOnlyBookStaysInTheBox();
 
@@ -231,6 +232,22 @@ void TestStartup::unreadableFileAmongGoodBooksIsReportedAndLeftOut()
     QCOMPARE(menu.books.size(), 2);
     QCOMPARE(menu.books[0]->text(), QStringLiteral("First Book"));
     QCOMPARE(menu.books[1]->text(), QStringLiteral("Second Book"));
+}
+
+void TestStartup::bookWithParagraphsOutOfRangeIsReported()
+{
+    writeBook(QStringLiteral("95second.mdb"), QStringLiteral("Second Book"), 11);
+    Application app(places(), *m_store, m_prompts);
+    QVERIFY(app.StartApplication());
+    MainWindow *main = app.mainWindow();
+    main->menu().books[1]->trigger();
+    QCOMPARE(m_prompts.texts(), QStringList { QStringLiteral("Error in DoBookChange(). Contact ") + supportContact() });
+    QCOMPARE(m_prompts.messages[0].icon, MessageIcon::None);
+    // The book is open; the page keeps its paragraphs per page.
+    QCOMPARE(app.library().CurrentBook, 1);
+    QVERIFY(main->menu().books[1]->isChecked());
+    QCOMPARE(app.settings().display.ParagraphsPerPage, qint16(3));
+    QVERIFY(main->windowTitle().startsWith(QStringLiteral("The Orvalis: Second Book")));
 }
 
 void TestStartup::noteIsWrittenWhenThePageMoves()
