@@ -5,6 +5,7 @@
 #include "testbook.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@ private slots:
     void fontSizeReachesPageAndNote();
     void noteWindowSwitchMovesTheNoteAway();
     void findYourNoteShowsTheNoteFirst();
+    void splitterDragKeepsTheNoteWithinItsLimits();
     void shortcutsWorkInsideTheTextBoxes_data();
     void shortcutsWorkInsideTheTextBoxes();
     void everyControlHasAnAccessibleName();
@@ -175,6 +177,27 @@ void TestMainMenu::findYourNoteShowsTheNoteFirst()
     main()->menu().findNote->trigger();
     QVERIFY(m_app->settings().display.ViewNote);
     QVERIFY(main()->menu().noteWindow->isChecked());
+}
+
+void TestMainMenu::splitterDragKeepsTheNoteWithinItsLimits()
+{
+    auto *bar = main()->findChild<QPushButton *>(QStringLiteral("cmdBar"));
+    QWidget *area = main()->findChild<QWidget *>(QStringLiteral("famHidden"));
+    const qint16 &noteHeight = m_app->settings().display.NoteHeight;
+    QCOMPARE(noteHeight, qint16(700));
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(bar, QPoint(5, -area->height() * 2)); // far above the top
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(5, 5));
+    const double areaTwips = area->height() * 1440.0 / main()->logicalDpiY();
+    QVERIFY(qAbs(noteHeight - (areaTwips - 500)) <= 15);
+    QCOMPARE(QApplication::focusWidget(), box("txtNote"));
+
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(bar, QPoint(5, area->height())); // to the bottom
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(noteHeight, qint16(500));
+    QCOMPARE(box("txtNote")->height(), qRound(500 * main()->logicalDpiY() / 1440.0));
 }
 
 void TestMainMenu::shortcutsWorkInsideTheTextBoxes_data()
