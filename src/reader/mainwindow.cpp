@@ -247,7 +247,8 @@ bool MainWindow::Load(SplashWindow *splash)
 
 void MainWindow::DoBookChange(int index)
 {
-    if (index < 0 || index >= m_library.count())
+    // A note that cannot be saved keeps the reader on its book.
+    if (index < 0 || index >= m_library.count() || !m_datMain.commitNote())
         return;
     if (QAction *open = m_menu.books.value(m_library.CurrentBook))
         open->setChecked(false);
@@ -601,8 +602,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_datMain.commitNote()) {
-        event->ignore();
-        return;
+        if (!m_prompts.ask(QStringLiteral("Close The Orvalis anyway? The note that could not be saved "
+                                          "will be lost."))) {
+            event->ignore();
+            return;
+        }
+        m_datMain.discardNote();
     }
     if (!m_settingsSaved) {
         m_settingsSaved = true;

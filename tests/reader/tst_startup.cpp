@@ -291,10 +291,19 @@ void TestStartup::noteOnAReadOnlyBookStaysInTheBox()
     QCOMPARE(note->toPlainText(), QStringLiteral("Do not lose me"));
     QCOMPARE(main->dataMain().position(), 0);
 
-    main->close(); // refused: the note would be lost
+    main->menu().books[1]->trigger(); // the book stays open with its note
+    QCOMPARE(app.library().CurrentBook, 0);
+    QCOMPARE(note->toPlainText(), QStringLiteral("Do not lose me"));
+
+    m_prompts.answers = { false };
+    main->close(); // the reader is asked, and keeps the window
     QVERIFY(main->isVisible());
-    QCOMPARE(m_prompts.messages.size(), 2);
+    QCOMPARE(m_prompts.messages.size(), 3);
+    QCOMPARE(m_prompts.questions.size(), 1);
     QVERIFY(readNote(book, 1).isNull());
+    m_prompts.answers = { true };
+    main->close();
+    QVERIFY(!main->isVisible());
     QFile::setPermissions(book, QFile::ReadOwner | QFile::WriteOwner);
 }
 

@@ -3,6 +3,7 @@
 #include "prompts.h"
 
 #include <QList>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <deque>
@@ -64,9 +65,8 @@ private:
     static T takeFront(std::deque<T> &queue, D fallback)
     {
         if (queue.empty())
-            return fallback;
-        T value = queue.front();
-        queue.pop_front();
-        return value;
+            return T(fallback);
+        const auto popFront = qScopeGuard([&queue] { queue.pop_front(); });
+        return queue.front();
     }
 };

@@ -1,0 +1,45 @@
+#include "benchbook.h"
+#include "benchmarks.h"
+
+#include "datasource.h"
+#include "pagecomposer.h"
+
+#include <string>
+
+namespace {
+constexpr int FirstPageParagraphs = 3;
+constexpr int MidBookParagraphs = 10;
+constexpr double MidBookId = 15000;
+} // namespace
+
+// The DataSource lives inside the loop: with it goes the last reference to the
+// shared BookFile, so every iteration opens the file and reads all of tblMain.
+void openBookAndComposeFirstPage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        DataSource source;
+        source.setDatabaseFile(benchBookPath());
+        if (!source.refresh()) {
+            state.SkipWithError(
+                ("cannot open the book: " + source.lastError().toStdString()).c_str());
+            break;
+        }
+        ComposedPage page = composePage(source, FirstPageParagraphs);
+        benchmark::DoNotOptimize(page);
+    }
+}
+
+void composeTenParagraphsMidBook(benchmark::State &state)
+{
+    DataSource source;
+    source.setDatabaseFile(benchBookPath());
+    if (!source.refresh() || !source.find(DataSource::Find::First, Criterion::idEquals(MidBookId))
+        || source.noMatch()) {
+        state.SkipWithError("cannot open the book or find ID = 15000 in it");
+        return;
+    }
+    for (auto _ : state) {
+        ComposedPage page = composePage(source, MidBookParagraphs);
+        benchmark::DoNotOptimize(page);
+    }
+}

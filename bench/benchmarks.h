@@ -1,0 +1,17 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+// Each benchmark opens the book itself, so no state is left between them; in
+// particular the open-book benchmark finds no other copy of the book open.
+
+// Open a book from its file and compose the first page a reader sees.
+void openBookAndComposeFirstPage(benchmark::State &state);
+// Compose a 10-paragraph page in the middle of an open book.
+void composeTenParagraphsMidBook(benchmark::State &state);
+
+// Three ways of looking for a text that occurs nowhere in body, each scanning
+// all of it, so their times compare directly.
+void findMissEngineLike(benchmark::State &state);
+void findMissSqliteLike(benchmark::State &state);
+void findMissPlainFoldedScan(benchmark::State &state);

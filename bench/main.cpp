@@ -1,0 +1,122 @@
+#include "benchbook.h"
+#include "benchmarks.h"
+#include "recordingreporter.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+// usage: orvalis-bench [BOOK] [--benchmark_...]
+// BOOK, or else $ORVALIS_BENCH_BOOK, is a book file such as the sample
+// library's 95kjv.mdb (scripts/bench builds it and runs this).
+namespace {
+
+const char OpenFirstPage[] = "OpenBookAndComposeFirstPage";
+const char MidBookPage[] = "ComposeTenParagraphPageMidBook";
+const char EngineMiss[] = "FindMissBody/EngineLike";
+const char SqliteMiss[] = "FindMissBody/SqliteLike";
+const char PlainMiss[] = "FindMissBody/PlainFoldedScan";
+
+void registerBenchmarks()
+{
+    using benchmark::kMicrosecond;
+    using benchmark::kMillisecond;
+    benchmark::RegisterBenchmark(OpenFirstPage, openBookAndComposeFirstPage)->Unit(kMillisecond);
+    // In milliseconds this one would read 0.000.
+    benchmark::RegisterBenchmark(MidBookPage, composeTenParagraphsMidBook)->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark(EngineMiss, findMissEngineLike)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(SqliteMiss, findMissSqliteLike)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(PlainMiss, findMissPlainFoldedScan)->Unit(kMillisecond);
+}
+
+// No target when targetMs is 0.
+void printTime(std::FILE *out, const RecordingReporter &times, const char *name, const char *what,
+    double targetMs = 0)
+{
+    const auto ms = times.milliseconds(name);
+    if (!ms)
+        return;
+    std::fprintf(out, "  %-34s %10.4f ms", what, *ms);
+    if (targetMs > 0)
+        std::fprintf(out, "  (target <= %g ms: %s)", targetMs, *ms <= targetMs ? "met" : "MISSED");
+    std::fprintf(out, "\n");
+}
+
+void printRatio(std::FILE *out, const RecordingReporter &times, const char *what,
+    const char *numerator, const char *denominator)
+{
+    const auto top = times.milliseconds(numerator);
+    const auto bottom = times.milliseconds(denominator);
+    if (top && bottom && *bottom > 0)
+        std::fprintf(out, "  %-34s %10.2f\n", what, *top / *bottom);
+}
+
+void printSummary(std::FILE *out, const RecordingReporter &times)
+{
+    std::fprintf(out, "\nWall time per iteration:\n");
+    printTime(out, times, OpenFirstPage, "open book + first page", 50);
+    printTime(out, times, MidBookPage, "10-paragraph page mid-book", 1);
+    std::fprintf(out, "Full-scan misses over body (the same texts, the same needle):\n");
+    printTime(out, times, EngineMiss, "engine find (Like)");
+    printTime(out, times, SqliteMiss, "SQLite LIKE");
+    printTime(out, times, PlainMiss, "plain scan of folded texts");
+    printRatio(out, times, "engine find / SQLite LIKE", EngineMiss, SqliteMiss);
+    printRatio(out, times, "engine find / plain folded scan", EngineMiss, PlainMiss);
+    std::fprintf(out,
+        "A ratio is how many times longer the engine's find takes than the other way of\n"
+        "scanning every body of the book; below 1 the engine is the faster. SQLite's LIKE\n"
+        "folds ASCII letters only, so it does less work than the engine, which folds all\n"
+        "of Unicode. The plain scan searches texts folded in advance, as the engine does,\n"
+        "with Qt's general substring search: the naive way to do it. See bench/README.md.\n");
+}
+
+// The book comes first so that the remaining arguments are benchmark's own.
+QString takeBookPath(int *argc, char **argv)
+{
+    if (*argc > 1 && std::strncmp(argv[1], "--", 2) != 0) {
+        const QString path = QString::fromLocal8Bit(argv[1]);
+        std::memmove(argv + 1, argv + 2, sizeof(char *) * size_t(*argc - 1)); // keeps argv[argc]
+        --*argc;
+        return path;
+    }
+    return qEnvironmentVariable("ORVALIS_BENCH_BOOK");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QString book = takeBookPath(&argc, argv);
+    if (book.isEmpty()) {
+        std::fprintf(stderr,
+            "orvalis-bench: no book to measure. Give the path of a book file, such as\n"
+            "the sample library's 95kjv.mdb, as the first argument or in the environment\n"
+            "variable ORVALIS_BENCH_BOOK; scripts/bench builds the sample and runs this.\n");
+        return 2;
+    }
+    if (!QFileInfo(book).isFile()) {
+        std::fprintf(stderr, "orvalis-bench: the book file %s does not exist.\n", qPrintable(book));
+        return 2;
+    }
+    setBenchBookPath(book);
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    registerBenchmarks();
+
+    const std::unique_ptr<benchmark::BenchmarkReporter> display(
+        benchmark::CreateDefaultDisplayReporter());
+    RecordingReporter recorder(display.get());
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    // Beside console output the summary goes to stdout too; beside JSON or CSV
+    // it goes to stderr, so that stdout stays machine-readable.
+    const bool isConsole = dynamic_cast<benchmark::ConsoleReporter *>(display.get()) != nullptr;
+    std::fflush(stdout);
+    printSummary(isConsole ? stdout : stderr, recorder);
+    benchmark::Shutdown();
+    return 0;
+}
