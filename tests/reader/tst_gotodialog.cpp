@@ -23,7 +23,8 @@ class TestGotoDialog : public QObject {
     void open(Prompts &prompts)
     {
         m_dialog = new GotoDialog(prompts, 3, 165, m_main.get());
-        connect(m_dialog, &GotoDialog::goRequested, this, [this](double page) { m_requested.append(page); });
+        connect(m_dialog, &GotoDialog::goRequested, this,
+            [this](double page) { m_requested.append(page); });
         m_dialog->show();
         m_dialog->activateWindow();
         QCoreApplication::processEvents();
@@ -40,7 +41,10 @@ class TestGotoDialog : public QObject {
         QCoreApplication::processEvents();
     }
     // WA_DeleteOnClose deletes later; this is that "later".
-    static void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    static void runDeferredDeletes()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
 private slots:
     void init()
@@ -93,7 +97,7 @@ private slots:
             QVERIFY(m_requested.isEmpty());
             QCOMPARE(m_prompts.messages.size(), 1);
             QCOMPARE(m_prompts.messages[0].text,
-                     QStringLiteral("Please enter or choose a number between 3 and 165"));
+                QStringLiteral("Please enter or choose a number between 3 and 165"));
             QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Information);
             QVERIFY(m_dialog->isVisible());
             QVERIFY(entry()->hasFocus());
@@ -132,6 +136,13 @@ private slots:
         activateMainWindow();
         QCOMPARE(m_prompts.beeps, 1);
         QCOMPARE(QApplication::activeWindow(), m_dialog.data());
+        QVERIFY(m_dialog->isVisible());
+    }
+
+    void switchingToAnotherApplicationIsNotAnotherWindow()
+    {
+        QApplication::setActiveWindow(nullptr); // what Qt does when another program takes over
+        QCOMPARE(m_prompts.beeps, 0);
         QVERIFY(m_dialog->isVisible());
     }
 

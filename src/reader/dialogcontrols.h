@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QPushButton;
+class QWidget;
+
+// Building blocks of the reader's dialogs: controls stand at their design
+// place and size, stated in twips, and carry a name for screen readers.
+
+void placeInTwips(QWidget &control, double x, double y, double width, double height);
+
+// A caption as a screen reader should say it, without the access-key marker:
+// "Text C&olor" -> "Text Color", "&Go!" -> "Go!", "Options" -> "Options".
+QString withoutAccessKey(const QString &caption);
+
+// A push button with its caption (access key included) and an accessible
+// name made from that caption.
+QPushButton *captionedButton(QWidget *parent, const QString &objectName, const QString &caption);
