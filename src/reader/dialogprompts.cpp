@@ -32,15 +32,23 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 } // namespace
 
+QWidget *DialogPrompts::owner() const
+{
+    // The window the user works in owns the box, so closing the box hands
+    // activation back to it rather than to the main window behind it.
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : m_parent;
+}
+
 void DialogPrompts::message(const QString &text, MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), Title, forDisplay(text), QMessageBox::Ok, m_parent);
+    QMessageBox box(boxIcon(icon), Title, forDisplay(text), QMessageBox::Ok, owner());
     box.exec();
 }
 
 bool DialogPrompts::ask(const QString &text)
 {
-    return QMessageBox::question(m_parent, Title, forDisplay(text), QMessageBox::Yes | QMessageBox::No)
+    return QMessageBox::question(owner(), Title, forDisplay(text), QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -51,7 +59,7 @@ std::optional<FontChoice> DialogPrompts::chooseFont(const FontChoice &current)
     font.setBold(current.bold);
     font.setItalic(current.italic);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, m_parent, Title);
+    const QFont chosen = QFontDialog::getFont(&ok, font, owner(), Title);
     if (!ok)
         return std::nullopt;
     return FontChoice { chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic() };
@@ -60,7 +68,7 @@ std::optional<FontChoice> DialogPrompts::chooseFont(const FontChoice &current)
 std::optional<quint32> DialogPrompts::chooseColor(quint32 current)
 {
     const QColor start(redOf(qint32(current)), greenOf(qint32(current)), blueOf(qint32(current)));
-    const QColor chosen = QColorDialog::getColor(start, m_parent, Title);
+    const QColor chosen = QColorDialog::getColor(start, owner(), Title);
     if (!chosen.isValid())
         return std::nullopt;
     return quint32(packedColor(chosen.red(), chosen.green(), chosen.blue()));
@@ -69,7 +77,7 @@ std::optional<quint32> DialogPrompts::chooseColor(quint32 current)
 std::optional<QString> DialogPrompts::saveFileName(const QString &caption, const QString &suggested,
                                                    const QString &filter)
 {
-    const QString name = QFileDialog::getSaveFileName(m_parent, caption, suggested, filter);
+    const QString name = QFileDialog::getSaveFileName(owner(), caption, suggested, filter);
     if (name.isEmpty())
         return std::nullopt;
     return name;

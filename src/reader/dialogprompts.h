@@ -20,5 +20,7 @@ public:
     void beep() override;
 
 private:
+    QWidget *owner() const;
+
     QWidget *m_parent;
 };

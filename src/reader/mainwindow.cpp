@@ -1,7 +1,10 @@
 #include "mainwindow.h"
 
+#include "aboutbox.h"
 #include "busycursor.h"
 #include "fileexists.h"
+#include "gotodialog.h"
+#include "optionsdialog.h"
 #include "pagecomposer.h"
 #include "prompts.h"
 #include "recordbuttons.h"
@@ -507,11 +510,36 @@ void MainWindow::toggleNoteWindow()
     ArrangeMainWindow();
 }
 
-void MainWindow::openGotoDialog() { }
+void MainWindow::openGotoDialog()
+{
+    // The list is rebuilt at each opening, so it shows the current book's range.
+    if (auto *open = findChild<GotoDialog *>())
+        open->close();
+    const BookEntry &book = m_library.book(m_library.CurrentBook);
+    auto *dialog = new GotoDialog(m_prompts, book.StartingPage, book.NumberofPages, this);
+    connect(dialog, &GotoDialog::goRequested, this, &MainWindow::goToPage);
+    dialog->show();
+}
 
-void MainWindow::openOptions() { }
+void MainWindow::openOptions()
+{
+    if (auto *open = findChild<OptionsDialog *>())
+        open->close();
+    auto *dialog = new OptionsDialog(m_prompts, display(), this);
+    connect(dialog, &OptionsDialog::accepted, this, [this](const DisplaySettings &chosen) {
+        display() = chosen;
+        ApplyDisplaySettings();
+        checkParagraphsEntry(chosen.ParagraphsPerPage);
+    });
+    dialog->show();
+}
 
-void MainWindow::openAbout() { }
+void MainWindow::openAbout()
+{
+    if (auto *open = findChild<AboutBox *>())
+        open->close();
+    (new AboutBox(this))->show();
+}
 
 void MainWindow::ArrangeMainWindow()
 {

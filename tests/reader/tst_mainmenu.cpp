@@ -4,7 +4,11 @@
 #include "settingsstore.h"
 #include "testbook.h"
 
+#include "gotodialog.h"
+#include "optionsdialog.h"
+
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +33,9 @@ private slots:
     void noteWindowSwitchMovesTheNoteAway();
     void findYourNoteShowsTheNoteFirst();
     void splitterDragKeepsTheNoteWithinItsLimits();
+    void optionsOkReachesPageAndNote();
+    void optionsCancelChangesNothing();
+    void gotoPageDialogMovesToThePage();
     void shortcutsWorkInsideTheTextBoxes_data();
     void shortcutsWorkInsideTheTextBoxes();
     void everyControlHasAnAccessibleName();
@@ -198,6 +205,61 @@ void TestMainMenu::splitterDragKeepsTheNoteWithinItsLimits()
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(noteHeight, qint16(500));
     QCOMPARE(box("txtNote")->height(), qRound(500 * main()->logicalDpiY() / 1440.0));
+}
+
+void TestMainMenu::optionsOkReachesPageAndNote()
+{
+    main()->menu().fontSizes[3]->trigger(); // "&Extra Large"
+    m_prompts.fonts = { FontChoice { QStringLiteral("DejaVu Sans"), 12.0, true, false } };
+    m_prompts.colors = { 0x0000FF00 }; // green text
+    main()->menu().options->trigger();
+    auto *options = main()->findChild<OptionsDialog *>();
+    QVERIFY(options);
+    options->findChild<QComboBox *>(QStringLiteral("cboParagraphsPerPage"))->setCurrentIndex(4);
+    options->findChild<QPushButton *>(QStringLiteral("cmdChangeFont"))->click();
+    options->findChild<QPushButton *>(QStringLiteral("cmdColor"))->click();
+    options->findChild<QPushButton *>(QStringLiteral("cmdOptions(0)"))->click();
+
+    QCOMPARE(box("txtMain")->toPlainText().count(QStringLiteral("Paragraph ")), 5);
+    for (int n = 1; n <= 10; ++n)
+        QCOMPARE(main()->menu().paragraphsEntry(n)->isChecked(), n == 5);
+    for (QPlainTextEdit *pane : { box("txtMain"), box("txtNote") }) {
+        QCOMPARE(pane->font().pointSize(), 12);
+        QVERIFY(pane->font().bold());
+        QCOMPARE(pane->palette().color(QPalette::Text), QColor(0, 255, 0));
+    }
+    QVERIFY(main()->menu().fontSizes[3]->isChecked()); // the menu's marks stay
+
+    main()->menu().books[0]->trigger(); // the book's own number comes back
+    QCOMPARE(box("txtMain")->toPlainText().count(QStringLiteral("Paragraph ")), 3);
+}
+
+void TestMainMenu::optionsCancelChangesNothing()
+{
+    const DisplaySettings before = m_app->settings().display;
+    m_prompts.fonts = { FontChoice { QStringLiteral("DejaVu Sans"), 30.0, false, true } };
+    main()->menu().options->trigger();
+    auto *options = main()->findChild<OptionsDialog *>();
+    options->findChild<QComboBox *>(QStringLiteral("cboParagraphsPerPage"))->setCurrentIndex(9);
+    options->findChild<QPushButton *>(QStringLiteral("cmdChangeFont"))->click();
+    options->findChild<QPushButton *>(QStringLiteral("cmdOptions(1)"))->click();
+    QVERIFY(m_app->settings().display == before);
+    QCOMPARE(box("txtMain")->toPlainText().count(QStringLiteral("Paragraph ")), 3);
+    QCOMPARE(box("txtNote")->font().pointSize(), 12);
+}
+
+void TestMainMenu::gotoPageDialogMovesToThePage()
+{
+    main()->menu().gotoPage->trigger();
+    auto *dialog = main()->findChild<GotoDialog *>();
+    QVERIFY(dialog);
+    auto *entry = dialog->findChild<QComboBox *>(QStringLiteral("cmbPage"));
+    QCOMPARE(entry->count(), 20);
+    entry->setEditText(QStringLiteral("7abc"));
+    dialog->findChild<QPushButton *>(QStringLiteral("cmdGoto(0)"))->click();
+    QVERIFY(box("txtMain")->toPlainText().startsWith(QStringLiteral("Paragraph 13\n")));
+    QVERIFY(!main()->PageSearchSilent);
+    QVERIFY(m_prompts.messages.isEmpty());
 }
 
 void TestMainMenu::shortcutsWorkInsideTheTextBoxes_data()
