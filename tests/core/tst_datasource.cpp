@@ -195,15 +195,22 @@ void TestDataSource::unreadableFilesAreRefusedWithAReason_data()
     QTest::newRow("access") << jet << int(BookFile::Problem::AccessDatabase);
     QTest::newRow("sqlite without tables") << QByteArray("create table other (x)") << int(BookFile::Problem::MissingTables);
     QTest::newRow("missing") << QByteArray("missing") << int(BookFile::Problem::Missing);
+    QTest::newRow("real Access 97 file") << QByteArray("jet:testV1997.mdb") << int(BookFile::Problem::AccessDatabase);
+    QTest::newRow("real Access 2010 file") << QByteArray("jet:testV2010.accdb") << int(BookFile::Problem::AccessDatabase);
 }
 
 void TestDataSource::unreadableFilesAreRefusedWithAReason()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, problem);
-    const QString path = m_dir.filePath(QStringLiteral("95bad.mdb"));
+    QString path = m_dir.filePath(QStringLiteral("95bad.mdb"));
     QFile::remove(path);
-    if (content.startsWith("create table")) {
+    if (content.startsWith("jet:")) {
+        const QString shared = qEnvironmentVariable("ORVALIS_SHARED_DIR");
+        path = shared + QStringLiteral("/jet-fixtures/") + QString::fromLatin1(content.mid(4));
+        if (shared.isEmpty() || !QFile::exists(path))
+            QSKIP("the shared Access fixtures are not here (ORVALIS_SHARED_DIR/jet-fixtures)");
+    } else if (content.startsWith("create table")) {
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
         QCOMPARE(sqlite3_exec(db, content.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
