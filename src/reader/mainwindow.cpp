@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "busycursor.h"
+#include "displaylook.h"
 #include "fileexists.h"
 #include "gotodialog.h"
 #include "optionsdialog.h"
@@ -31,8 +32,6 @@ namespace {
 constexpr int SectionListLimit = 499;
 constexpr int FurtherPageTries = 10;
 constexpr double NoteHeightAtStart = 700;
-
-QColor colorOf(qint32 packed) { return QColor(redOf(packed), greenOf(packed), blueOf(packed)); }
 
 // Composed text and messages use CR LF; the text boxes hold LF.
 QString toBoxText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
@@ -349,19 +348,8 @@ void MainWindow::ShowPage()
 
 void MainWindow::applyFonts()
 {
-    const DisplaySettings &d = display();
-    for (QPlainTextEdit *box : { txtMain, txtNote }) {
-        QFont font = box->font();
-        font.setBold(d.FontBold != 0);
-        font.setPointSize(d.FontSize > 0 ? d.FontSize : 12);
-        font.setFamily(d.FontName);
-        font.setItalic(d.FontItalic != 0);
-        box->setFont(font);
-        QPalette colors = box->palette();
-        colors.setColor(QPalette::Text, colorOf(d.ForeColor));
-        colors.setColor(QPalette::Base, colorOf(d.BackColor));
-        box->setPalette(colors);
-    }
+    applyDisplayLook(*txtMain, display());
+    applyDisplayLook(*txtNote, display());
 }
 
 void MainWindow::ApplyDisplaySettings()

@@ -1,6 +1,7 @@
 #include "optionsdialog.h"
 
 #include "deactivationwatch.h"
+#include "displaylook.h"
 #include "dialogcontrols.h"
 #include "prompts.h"
 #include "twips.h"
@@ -15,11 +16,6 @@
 #include <limits>
 
 namespace {
-QColor toQColor(qint32 color)
-{
-    return QColor(redOf(color), greenOf(color), blueOf(color));
-}
-
 QGroupBox *frame(QWidget *parent, const QString &objectName, const QString &title)
 {
     auto *box = new QGroupBox(title, parent);
@@ -116,19 +112,7 @@ void OptionsDialog::LoadWorkingSettings(const DisplaySettings &current)
     RefreshSample();
 }
 
-void OptionsDialog::RefreshSample()
-{
-    QFont font(m_working.FontName);
-    if (m_working.FontSize > 0)
-        font.setPointSize(m_working.FontSize);
-    font.setItalic(m_working.FontItalic != 0);
-    font.setBold(m_working.FontBold != 0);
-    txtSample->setFont(font);
-    QPalette colors = txtSample->palette();
-    colors.setColor(QPalette::Text, toQColor(m_working.ForeColor));
-    colors.setColor(QPalette::Base, toQColor(m_working.BackColor));
-    txtSample->setPalette(colors);
-}
+void OptionsDialog::RefreshSample() { applyDisplayLook(*txtSample, m_working); }
 
 void OptionsDialog::changeFont()
 {

@@ -1,8 +1,7 @@
 #include "application.h"
 #include "mainwindow.h"
-#include "scriptedprompts.h"
-#include "settingsstore.h"
 #include "testbook.h"
+#include "testprogramfolder.h"
 
 #include "gotodialog.h"
 #include "optionsdialog.h"
@@ -14,9 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestMainMenu : public QObject {
@@ -44,26 +41,18 @@ private:
     MainWindow *main() const { return m_app->mainWindow(); }
     QPlainTextEdit *box(const char *name) const { return main()->findChild<QPlainTextEdit *>(QLatin1String(name)); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<SettingsStore> m_store;
-    ScriptedPrompts m_prompts;
+    TestProgramFolder m_folder;
+    ScriptedPrompts &m_prompts = m_folder.prompts;
     std::unique_ptr<Application> m_app;
 };
 
 void TestMainMenu::init()
 {
-    QDir().mkpath(m_dir.filePath(QStringLiteral("books")));
     TestBookSettings settings;
     settings.name = QStringLiteral("Menu Book");
-    QVERIFY(writeTestBook(m_dir.filePath(QStringLiteral("books/95menu.mdb")), numberedParagraphs(40, 2, 5), settings));
-    m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("orvalis.conf")), QSettings::IniFormat);
-    m_store = std::make_unique<SettingsStore>(*m_settings);
-    m_prompts = ScriptedPrompts();
-    BookPlaces places;
-    places.workingFolder = m_dir.filePath(QStringLiteral("books"));
-    m_app = std::make_unique<Application>(places, *m_store, m_prompts);
-    QVERIFY(m_app->StartApplication());
+    QVERIFY(writeTestBook(m_folder.bookPath(QStringLiteral("95menu.mdb")), numberedParagraphs(40, 2, 5), settings));
+    m_app = m_folder.start();
+    QVERIFY(m_app);
     main()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main()));
 }
@@ -71,8 +60,7 @@ void TestMainMenu::init()
 void TestMainMenu::cleanup()
 {
     m_app.reset();
-    m_store.reset();
-    m_settings.reset();
+    m_folder.reset();
 }
 
 namespace {

@@ -1,16 +1,13 @@
 #include "application.h"
 #include "mainwindow.h"
-#include "scriptedprompts.h"
-#include "settingsstore.h"
 #include "testbook.h"
+#include "testprogramfolder.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -40,10 +37,8 @@ private:
     QComboBox *sections() const { return main()->findChild<QComboBox *>(QStringLiteral("cmbGoto")); }
     void click(const char *button) const { main()->findChild<QToolButton *>(QLatin1String(button))->click(); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<SettingsStore> m_store;
-    ScriptedPrompts m_prompts;
+    TestProgramFolder m_folder;
+    ScriptedPrompts &m_prompts = m_folder.prompts;
     std::unique_ptr<Application> m_app;
 };
 
@@ -62,23 +57,16 @@ void TestNavigation::init()
     settings.name = QStringLiteral("Gaps");
     settings.pages = 40;
     settings.sectionsToShow = 2;
-    QDir().mkpath(m_dir.filePath(QStringLiteral("books")));
-    QVERIFY(writeTestBook(m_dir.filePath(QStringLiteral("books/95gaps.mdb")), rows, settings));
-    m_settings = std::make_unique<QSettings>(m_dir.filePath(QStringLiteral("orvalis.conf")), QSettings::IniFormat);
-    m_store = std::make_unique<SettingsStore>(*m_settings);
-    m_prompts = ScriptedPrompts();
-    BookPlaces places;
-    places.workingFolder = m_dir.filePath(QStringLiteral("books"));
-    m_app = std::make_unique<Application>(places, *m_store, m_prompts);
-    QVERIFY(m_app->StartApplication());
+    QVERIFY(writeTestBook(m_folder.bookPath(QStringLiteral("95gaps.mdb")), rows, settings));
+    m_app = m_folder.start();
+    QVERIFY(m_app);
     QCOMPARE(pageText(), QStringLiteral("one\n\ntwo\n\n"));
 }
 
 void TestNavigation::cleanup()
 {
     m_app.reset();
-    m_store.reset();
-    m_settings.reset();
+    m_folder.reset();
 }
 
 void TestNavigation::pageSearchFindsTheNextPageWithAParagraph_data()
@@ -212,9 +200,9 @@ void TestNavigation::bookWithAnotherStartingPageOpensThere()
     settings.name = QStringLiteral("Later");
     settings.startingPage = 9;
     settings.sectionsToShow = 1;
-    QVERIFY(writeTestBook(m_dir.filePath(QStringLiteral("books/95later.mdb")), rows, settings));
-    cleanup();
-    init();
+    QVERIFY(writeTestBook(m_folder.bookPath(QStringLiteral("95later.mdb")), rows, settings));
+    m_app = m_folder.start(); // the library is read at start-up
+    QVERIFY(m_app);
     QCOMPARE(main()->menu().books.size(), 2);
     main()->menu().books[1]->trigger();
     QCOMPARE(scrollBar()->minimum(), 9);

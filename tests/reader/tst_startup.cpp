@@ -1,16 +1,15 @@
 #include "application.h"
 #include "mainwindow.h"
-#include "scriptedprompts.h"
 #include "settingsstore.h"
 #include "supportcontact.h"
 #include "testbook.h"
+#include "testprogramfolder.h"
 
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -35,27 +34,19 @@ private slots:
     void noteOnAReadOnlyBookStaysInTheBox();
 
 private:
-    BookPlaces places() const;
-    QString settingsPath() const { return m_dir.filePath(QStringLiteral("orvalis.conf")); }
+    BookPlaces places() const { return m_folder.places(); }
+    QString settingsPath() const { return m_folder.settingsPath(); }
     void writeBook(const QString &file, const QString &name, int sectionsToShow);
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<SettingsStore> m_store;
-    ScriptedPrompts m_prompts;
+    TestProgramFolder m_folder;
+    ScriptedPrompts &m_prompts = m_folder.prompts;
 };
 
 void TestStartup::init()
 {
-    QDir(m_dir.path()).removeRecursively();
-    QDir().mkpath(m_dir.filePath(QStringLiteral("books")));
-    QDir().mkpath(m_dir.filePath(QStringLiteral("user")));
+    m_folder.reset();
     writeBook(QStringLiteral("95first.mdb"), QStringLiteral("First Book"), 3);
     writeBook(QStringLiteral("95second.mdb"), QStringLiteral("Second Book"), 4);
-    m_store.reset();
-    m_settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
-    m_store = std::make_unique<SettingsStore>(*m_settings);
-    m_prompts = ScriptedPrompts();
 }
 
 void TestStartup::writeBook(const QString &file, const QString &name, int sectionsToShow)
@@ -64,20 +55,12 @@ void TestStartup::writeBook(const QString &file, const QString &name, int sectio
     settings.name = name;
     settings.sectionsToShow = sectionsToShow;
     // Three paragraphs a printed page, a section every six.
-    QVERIFY(writeTestBook(m_dir.filePath(QStringLiteral("books/") + file), numberedParagraphs(30, 3, 6), settings));
-}
-
-BookPlaces TestStartup::places() const
-{
-    BookPlaces places;
-    places.userDataFolder = m_dir.filePath(QStringLiteral("user"));
-    places.workingFolder = m_dir.filePath(QStringLiteral("books"));
-    return places;
+    QVERIFY(writeTestBook(m_folder.bookPath(file), numberedParagraphs(30, 3, 6), settings));
 }
 
 void TestStartup::firstStartUsesTheDefaults()
 {
-    Application app(places(), *m_store, m_prompts);
+    Application app(places(), m_folder.store(), m_prompts);
     QVERIFY(app.StartApplication());
     QVERIFY(m_prompts.messages.isEmpty());
     const AppSettings &s = app.settings();
@@ -106,7 +89,7 @@ void TestStartup::firstStartUsesTheDefaults()
 
 void TestStartup::changeBookBringsTheBooksOwnParagraphsPerPage()
 {
-    Application app(places(), *m_store, m_prompts);
+    Application app(places(), m_folder.store(), m_prompts);
     QVERIFY(app.StartApplication());
     MainWindow *main = app.mainWindow();
     QCOMPARE(main->menu().books.size(), 2);
@@ -136,7 +119,7 @@ void TestStartup::closingSavesEveryKeyOnce()
 {
     QFETCH(bool, byExit);
     {
-        Application app(places(), *m_store, m_prompts);
+        Application app(places(), m_folder.store(), m_prompts);
         QVERIFY(app.StartApplication());
         MainWindow *main = app.mainWindow();
         app.settings().bookmarks.slot[40].text = QStringLiteral("Last slot");
@@ -174,10 +157,10 @@ void TestStartup::closingSavesEveryKeyOnce()
 
 void TestStartup::storedParagraphsAndNoteHeightDoNotSurviveStartUp()
 {
-    m_store->setText(QStringLiteral("ParagraphsPerPage"), QStringLiteral("5"));
-    m_store->setText(QStringLiteral("NoteHeight"), QStringLiteral("1200"));
-    m_store->setText(QStringLiteral("FontSize"), QStringLiteral("not a number"));
-    Application app(places(), *m_store, m_prompts);
+    m_folder.store().setText(QStringLiteral("ParagraphsPerPage"), QStringLiteral("5"));
+    m_folder.store().setText(QStringLiteral("NoteHeight"), QStringLiteral("1200"));
+    m_folder.store().setText(QStringLiteral("FontSize"), QStringLiteral("not a number"));
+    Application app(places(), m_folder.store(), m_prompts);
     QVERIFY(app.StartApplication());
     QCOMPARE(app.settings().display.ParagraphsPerPage, qint16(3));
     QCOMPARE(app.settings().display.NoteHeight, qint16(700));
@@ -189,8 +172,8 @@ void TestStartup::storedParagraphsAndNoteHeightDoNotSurviveStartUp()
 void TestStartup::noBookEndsTheProgram()
 {
     BookPlaces nowhere;
-    nowhere.workingFolder = m_dir.filePath(QStringLiteral("user"));
-    Application app(nowhere, *m_store, m_prompts);
+    nowhere.workingFolder = places().userDataFolder;
+    Application app(nowhere, m_folder.store(), m_prompts);
     QVERIFY(!app.StartApplication());
     QCOMPARE(m_prompts.messages.size(), 1);
     QCOMPARE(m_prompts.messages[0].text,
@@ -207,7 +190,7 @@ void TestStartup::missingFirstBookEndsTheProgram()
     const QString first = library.bookPath(0);
     QVERIFY(QFile::remove(first));
     AppSettings settings;
-    MainWindow main(library, settings, *m_store, m_prompts);
+    MainWindow main(library, settings, m_folder.store(), m_prompts);
     QVERIFY(!main.Load(nullptr));
     QCOMPARE(m_prompts.messages.size(), 1);
     QCOMPARE(m_prompts.messages[0].text,
@@ -218,11 +201,11 @@ void TestStartup::missingFirstBookEndsTheProgram()
 
 void TestStartup::unreadableFileAmongGoodBooksIsReportedAndLeftOut()
 {
-    QFile bad(m_dir.filePath(QStringLiteral("books/95middle.mdb")));
+    QFile bad(m_folder.bookPath(QStringLiteral("95middle.mdb")));
     QVERIFY(bad.open(QIODevice::WriteOnly));
     bad.write("garbage, not a book");
     bad.close();
-    Application app(places(), *m_store, m_prompts);
+    Application app(places(), m_folder.store(), m_prompts);
     QVERIFY(app.StartApplication());
     QCOMPARE(m_prompts.messages.size(), 1);
     QCOMPARE(m_prompts.messages[0].text,
@@ -237,7 +220,7 @@ void TestStartup::unreadableFileAmongGoodBooksIsReportedAndLeftOut()
 void TestStartup::bookWithParagraphsOutOfRangeIsReported()
 {
     writeBook(QStringLiteral("95second.mdb"), QStringLiteral("Second Book"), 11);
-    Application app(places(), *m_store, m_prompts);
+    Application app(places(), m_folder.store(), m_prompts);
     QVERIFY(app.StartApplication());
     MainWindow *main = app.mainWindow();
     main->menu().books[1]->trigger();
@@ -253,24 +236,24 @@ void TestStartup::bookWithParagraphsOutOfRangeIsReported()
 void TestStartup::noteIsWrittenWhenThePageMoves()
 {
     {
-        Application app(places(), *m_store, m_prompts);
+        Application app(places(), m_folder.store(), m_prompts);
         QVERIFY(app.StartApplication());
         MainWindow *main = app.mainWindow();
         auto *note = main->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"));
         note->setFocus();
         QTest::keyClicks(note, QStringLiteral("My note"));
         main->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
-        QCOMPARE(readNote(m_dir.filePath(QStringLiteral("books/95first.mdb")), 1).toString(),
+        QCOMPARE(readNote(m_folder.bookPath(QStringLiteral("95first.mdb")), 1).toString(),
                  QStringLiteral("My note"));
         QCOMPARE(note->toPlainText(), QString());
         QTest::keyClicks(note, QStringLiteral("Second"));
         main->close();
     }
     QVERIFY(m_prompts.messages.isEmpty());
-    QCOMPARE(readNote(m_dir.filePath(QStringLiteral("books/95first.mdb")), 2).toString(), QStringLiteral("Second"));
+    QCOMPARE(readNote(m_folder.bookPath(QStringLiteral("95first.mdb")), 2).toString(), QStringLiteral("Second"));
 
     // Opened again, the page's note is there.
-    Application again(places(), *m_store, m_prompts);
+    Application again(places(), m_folder.store(), m_prompts);
     QVERIFY(again.StartApplication());
     auto *note = again.mainWindow()->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"));
     QCOMPARE(note->toPlainText(), QStringLiteral("My note"));
@@ -278,9 +261,9 @@ void TestStartup::noteIsWrittenWhenThePageMoves()
 
 void TestStartup::noteOnAReadOnlyBookStaysInTheBox()
 {
-    const QString book = m_dir.filePath(QStringLiteral("books/95first.mdb"));
+    const QString book = m_folder.bookPath(QStringLiteral("95first.mdb"));
     QVERIFY(QFile::setPermissions(book, QFile::ReadOwner | QFile::ReadGroup));
-    Application app(places(), *m_store, m_prompts);
+    Application app(places(), m_folder.store(), m_prompts);
     QVERIFY(app.StartApplication());
     MainWindow *main = app.mainWindow();
     auto *note = main->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"));

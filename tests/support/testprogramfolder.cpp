@@ -1,0 +1,46 @@
+#include "testprogramfolder.h"
+
+#include "application.h"
+#include "settingsstore.h"
+
+#include <QDir>
+#include <QSettings>
+
+TestProgramFolder::TestProgramFolder() { reset(); }
+
+TestProgramFolder::~TestProgramFolder() = default;
+
+void TestProgramFolder::reset()
+{
+    m_store.reset();
+    m_settings.reset();
+    QDir(m_dir.path()).removeRecursively();
+    QDir().mkpath(m_dir.filePath(QStringLiteral("books")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("user")));
+    m_settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
+    m_store = std::make_unique<SettingsStore>(*m_settings);
+    prompts = ScriptedPrompts();
+}
+
+QString TestProgramFolder::bookPath(const QString &file) const
+{
+    return m_dir.filePath(QStringLiteral("books/") + file);
+}
+
+QString TestProgramFolder::settingsPath() const { return m_dir.filePath(QStringLiteral("orvalis.conf")); }
+
+BookPlaces TestProgramFolder::places() const
+{
+    BookPlaces places;
+    places.userDataFolder = m_dir.filePath(QStringLiteral("user"));
+    places.workingFolder = m_dir.filePath(QStringLiteral("books"));
+    return places;
+}
+
+std::unique_ptr<Application> TestProgramFolder::start()
+{
+    auto app = std::make_unique<Application>(places(), *m_store, prompts);
+    if (!app->StartApplication())
+        return nullptr;
+    return app;
+}

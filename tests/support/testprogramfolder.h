@@ -1,0 +1,39 @@
+#pragma once
+
+#include "booklibrary.h"
+#include "scriptedprompts.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+class Application;
+class QSettings;
+class SettingsStore;
+
+// A temporary home for the program under test: a folder of books (the
+// working folder), an empty user data folder, a settings store of its own
+// and scripted answers to every prompt.
+class TestProgramFolder {
+public:
+    TestProgramFolder();
+    ~TestProgramFolder();
+
+    // Empties the folders and the store, and forgets the prompts.
+    void reset();
+
+    QString bookPath(const QString &file) const;
+    QString settingsPath() const;
+    BookPlaces places() const;
+    SettingsStore &store() { return *m_store; }
+
+    // Starts the program; null when it ended at start-up.
+    std::unique_ptr<Application> start();
+
+    ScriptedPrompts prompts;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<SettingsStore> m_store;
+};
