@@ -9,7 +9,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvalis"));
-    QApplication::setApplicationDisplayName(QStringLiteral("The Orvalis"));
     QApplication::setApplicationVersion(QStringLiteral(ORVALIS_VERSION));
 
     const std::unique_ptr<QSettings> settings = SettingsStore::openUserSettings();
