@@ -27,6 +27,7 @@ GotoDialog::GotoDialog(Prompts &prompts, int startingPage, int numberOfPages, QW
     cmbPage = new QComboBox(this);
     cmbPage->setObjectName(QStringLiteral("cmbPage"));
     cmbPage->setAccessibleName(QStringLiteral("Page number"));
+    cmbPage->setAccessibleDescription(QStringLiteral("Page number")); // see the main window's section list
     cmbPage->setEditable(true);
     // A typed number is read, not kept: the list always holds the book's pages.
     cmbPage->setInsertPolicy(QComboBox::NoInsert);

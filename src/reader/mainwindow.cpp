@@ -125,6 +125,9 @@ void MainWindow::buildControls()
     cmbGoto = new QComboBox(famGoTo);
     cmbGoto->setObjectName(QStringLiteral("cmbGoto"));
     cmbGoto->setAccessibleName(QStringLiteral("Section list"));
+    // On Linux a combo box reaches the screen reader named by its current
+    // text; the description still says what the list is.
+    cmbGoto->setAccessibleDescription(QStringLiteral("Section list"));
     place(cmbGoto, 120, 240, 2790, 315);
     cmdQuery[0] = button(famGoTo, QStringLiteral("cmdQuery(0)"), QStringLiteral("&Query"));
     cmdQuery[1] = button(famGoTo, QStringLiteral("cmdQuery(1)"), QStringLiteral("&UnQuery"));
@@ -208,10 +211,10 @@ void MainWindow::connectControls()
 
 bool MainWindow::Load(SplashWindow *splash)
 {
-    for (const BookLibrary::ReadFailure &failure : m_library.ReadBookSettings()) {
-        Q_UNUSED(failure);
+    // Each file that is not a readable book is reported and left out.
+    const auto unreadable = m_library.ReadBookSettings();
+    for (size_t i = 0; i < unreadable.size(); ++i)
         m_prompts.message(LibraryMessages::infoDatabaseError(), MessageIcon::None);
-    }
     if (m_library.count() == 0) {
         m_prompts.message(LibraryMessages::noBookFound(), MessageIcon::Exclamation);
         return false;
@@ -231,6 +234,8 @@ bool MainWindow::Load(SplashWindow *splash)
         return false;
     }
     m_datMain.setDatabaseFile(firstBook);
+    if (!BookFile::open(firstBook).book)
+        m_prompts.message(LibraryMessages::mainDatabaseError(), MessageIcon::None);
 
     DoBookChange(0);
     display().NoteHeight = qint16(NoteHeightAtStart);

@@ -30,6 +30,7 @@ private slots:
     void noteWindowSwitchMovesTheNoteAway();
     void findYourNoteShowsTheNoteFirst();
     void splitterDragKeepsTheNoteWithinItsLimits();
+    void windowKeepsItsMinimumSize();
     void optionsOkReachesPageAndNote();
     void optionsCancelChangesNothing();
     void gotoPageDialogMovesToThePage();
@@ -193,6 +194,14 @@ void TestMainMenu::splitterDragKeepsTheNoteWithinItsLimits()
     QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(noteHeight, qint16(500));
     QCOMPARE(box("txtNote")->height(), qRound(500 * main()->logicalDpiY() / 1440.0));
+}
+
+void TestMainMenu::windowKeepsItsMinimumSize()
+{
+    const int least = qRound(1000 * main()->logicalDpiX() / 1440.0);
+    main()->resize(10, 2 * least);
+    QCOMPARE(main()->frameGeometry().width(), least);
+    QCOMPARE(main()->height(), 2 * least);
 }
 
 void TestMainMenu::optionsOkReachesPageAndNote()

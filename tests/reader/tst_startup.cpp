@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
@@ -79,6 +80,16 @@ void TestStartup::firstStartUsesTheDefaults()
 
     MainWindow *main = app.mainWindow();
     QVERIFY(main->isVisible());
+    const QRect screen = main->screen()->geometry();
+    QCOMPARE(main->size(), QSize(int(screen.width() * 0.98), int(screen.height() * 0.95)));
+    QCOMPARE(main->pos(), QPoint(0, 0));
+    for (const char *name : { "txtMain", "txtNote" }) {
+        const auto *pane = main->findChild<QPlainTextEdit *>(QLatin1String(name));
+        QCOMPARE(pane->font().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(pane->font().pointSize(), 12);
+        QCOMPARE(pane->palette().color(QPalette::Text), QColor(Qt::white));
+        QCOMPARE(pane->palette().color(QPalette::Base), QColor(Qt::blue));
+    }
     QCOMPARE(main->windowTitle(), QStringLiteral("The Orvalis: First Book - Section: Section 1  pp.1-2"));
     auto *page = main->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
     QCOMPARE(page->toPlainText(), QStringLiteral("Paragraph 1\n\nParagraph 2\n\nParagraph 3\n\n"));

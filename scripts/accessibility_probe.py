@@ -1,0 +1,146 @@
+"""Reads the running program the way a screen reader does, over AT-SPI.
+
+Finds the application "orvalis" on the AT-SPI desktop, prints every object
+in its tree as "role 'name'" indented by depth, and checks that the page text
+and the note can be read:
+
+    frame 'The Orvalis'
+      ...
+        text 'Page text'  text: '1 In the beginning God created the heaven...'
+        text 'Note'  text: ''
+
+Exits 0 when they can, 1 with the reason otherwise. Run by
+scripts/check-accessibility, which sets up the buses and starts the program.
+"""
+
+import sys
+import time
+
+import pyatspi
+
+APPLICATION = "orvalis"
+PAGE_TEXT = "Page text"
+NOTE = "Note"
+FIRST_VERSE = "1 In the beginning God created the heaven and the earth."
+WAIT_SECONDS = 15
+# A guard against a tree that never ends (a broken parent/child link).
+MAX_OBJECTS = 5000
+
+
+def find_application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == APPLICATION:
+            return app
+    return None
+
+
+def text_of(accessible):
+    """The object's whole text, or None when it has no Text interface."""
+    try:
+        text = accessible.queryText()
+    except NotImplementedError:
+        return None
+    return text.getText(0, -1)
+
+
+def walk(root):
+    """Yields (depth, accessible) for the tree under root, root first."""
+    stack = [(0, root)]
+    seen = 0
+    while stack and seen < MAX_OBJECTS:
+        depth, accessible = stack.pop()
+        seen += 1
+        yield depth, accessible
+        children = []
+        for index in range(accessible.childCount):
+            child = accessible.getChildAtIndex(index)
+            if child is not None:
+                children.append((depth + 1, child))
+        stack.extend(reversed(children))
+
+
+def read_tree(app):
+    """Lines describing the tree, and the text of each named object found."""
+    lines = []
+    texts = {}
+    for depth, accessible in walk(app):
+        role = accessible.getRoleName()
+        name = accessible.name or ""
+        line = "%s%s %r" % ("  " * depth, role, name)
+        text = text_of(accessible)
+        if name in (PAGE_TEXT, NOTE):
+            if text is None:
+                texts.setdefault(name, None)
+            else:
+                texts[name] = text
+                line += "  text: %r" % shorten(text)
+        lines.append(line)
+    return lines, texts
+
+
+def shorten(text, length=70):
+    first_line = text.split("\n", 1)[0]
+    return first_line if len(first_line) <= length else first_line[:length] + "..."
+
+
+def problems_in(texts):
+    problems = []
+    if PAGE_TEXT not in texts:
+        problems.append("no object named %r" % PAGE_TEXT)
+    elif texts[PAGE_TEXT] is None:
+        problems.append("%r has no Text interface" % PAGE_TEXT)
+    elif not texts[PAGE_TEXT].startswith(FIRST_VERSE):
+        problems.append(
+            "%r begins with %r, not %r"
+            % (PAGE_TEXT, shorten(texts[PAGE_TEXT]), FIRST_VERSE)
+        )
+    if NOTE not in texts:
+        problems.append("no object named %r" % NOTE)
+    elif texts[NOTE] is None:
+        problems.append("%r has no Text interface" % NOTE)
+    return problems
+
+
+def main():
+    # The program needs a moment to join the bus and another to open the
+    # first book, so both are retried until the deadline.
+    deadline = time.monotonic() + WAIT_SECONDS
+    app = None
+    lines, problems = [], ["not read yet"]
+    while time.monotonic() < deadline:
+        try:
+            app = app or find_application()
+            if app is not None:
+                lines, texts = read_tree(app)
+                problems = problems_in(texts)
+                if not problems:
+                    break
+        except Exception as error:  # the tree can change while it is read
+            problems = ["reading the tree failed: %s" % error]
+            app = None
+        time.sleep(0.5)
+
+    if app is None:
+        desktop = pyatspi.Registry.getDesktop(0)
+        names = [desktop.getChildAtIndex(i).name for i in range(desktop.childCount)]
+        print(
+            "FAIL: no application %r on the AT-SPI desktop after %d s (found: %s)"
+            % (APPLICATION, WAIT_SECONDS, names or "none"),
+            file=sys.stderr,
+        )
+        return 1
+
+    print("Accessible tree of %r:" % APPLICATION)
+    print("\n".join(lines))
+    if problems:
+        for problem in problems:
+            print("FAIL: " + problem, file=sys.stderr)
+        return 1
+    print("OK: %r begins with the first verse, and %r is readable" % (PAGE_TEXT, NOTE))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
