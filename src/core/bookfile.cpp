@@ -176,7 +176,11 @@ bool BookFile::writeNote(qint64 rowid, const QString &note, QString *error)
     update.bind(2, rowid);
     update.step();
     if (!update.isValid() || !update.error().isEmpty()) {
-        *error = update.isValid() ? update.error() : update.error();
+        *error = update.error();
+        return false;
+    }
+    if (m_connection.changes() != 1) {
+        *error = QStringLiteral("The paragraph is no longer in the book.");
         return false;
     }
     // Our own commit bumps no data_version for this connection, so the

@@ -33,9 +33,6 @@ public:
     static Criterion allOf(Criterion left, Criterion right);
     static Criterion anyOf(Criterion left, Criterion right);
 
-    // "Contains": the text with the any-length wildcard before and after.
-    static QString containsPattern(const QString &text) { return u'*' + text + u'*'; }
-
     Kind kind() const { return m_kind; }
     bool matches(const BookContents &contents, int index) const;
     QString description() const;

@@ -37,16 +37,7 @@ QString SqliteConnection::lastError() const
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
 }
 
-bool SqliteConnection::execute(const char *sql, QString *error)
-{
-    char *message = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) == SQLITE_OK)
-        return true;
-    if (error)
-        *error = QString::fromUtf8(message ? message : "unknown error");
-    sqlite3_free(message);
-    return false;
-}
+int SqliteConnection::changes() const { return sqlite3_changes(m_db); }
 
 SqliteStatement::SqliteStatement(const SqliteConnection &connection, const char *sql)
     : m_connection(connection)
@@ -79,18 +70,9 @@ bool SqliteStatement::step()
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
-    m_done = true;
     if (rc != SQLITE_DONE)
         m_error = m_connection.lastError();
     return false;
-}
-
-void SqliteStatement::reset()
-{
-    sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
-    m_done = false;
-    m_error.clear();
 }
 
 bool SqliteStatement::isNull(int column) const
@@ -99,8 +81,6 @@ bool SqliteStatement::isNull(int column) const
 }
 
 qint64 SqliteStatement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-
-double SqliteStatement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
 
 QString SqliteStatement::text(int column) const
 {

@@ -23,7 +23,8 @@ public:
     bool isReadOnly() const { return m_mode == Mode::ReadOnly; }
     sqlite3 *handle() const { return m_db; }
     QString lastError() const;
-    bool execute(const char *sql, QString *error);
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
 
 private:
     sqlite3 *m_db = nullptr;
@@ -46,17 +47,13 @@ public:
     void bind(int index, const QString &text); // a null QString binds NULL
     // Returns true while a row is available; on failure false with error() set.
     bool step();
-    bool done() const { return m_done; }
-    void reset();
 
     bool isNull(int column) const;
     qint64 integer(int column) const;
-    double real(int column) const;
     QString text(int column) const; // NULL reads as a null QString
 
 private:
     const SqliteConnection &m_connection;
     sqlite3_stmt *m_stmt = nullptr;
     QString m_error;
-    bool m_done = false;
 };

@@ -153,6 +153,15 @@ void TestDataSource::conditionNarrowsTheRecordSet()
     QCOMPARE(source.recordSourceText(), QStringLiteral("select * from tblMain where roman <> ''"));
     source.moveLast();
     QCOMPARE(source.field(u"roman").toString(), QStringLiteral("III"));
+
+    QString error;
+    const auto light = Criterion::like(TextField::Body, QStringLiteral("*light*"), &error);
+    source.setRecordSource(Criterion::anyOf(Criterion::allOf(Criterion::romanNotEmpty(), *light),
+                                            Criterion::idEquals(2)));
+    QVERIFY(source.refresh());
+    QCOMPARE(source.recordCount(), 3);
+    QCOMPARE(source.recordSourceText(), QStringLiteral("select * from tblMain where ((roman <> '' AND "
+                                                       "body Like '*light*') OR ID = 2)"));
 }
 
 void TestDataSource::bookmarkReturnsToTheRow()
