@@ -51,9 +51,8 @@ void findMissEngineLike(benchmark::State &state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    // The first find folds every body into the book's folded-text cache, which
-    // the program then keeps for as long as the book is open: one find here, so
-    // that the loop times what every later press of "Find" costs.
+    // The bodies are folded while the book opens (timed in the open benchmark);
+    // one find here checks that the needle really misses.
     source.find(DataSource::Find::First, *criterion);
     if (!source.noMatch()) {
         state.SkipWithError("the miss pattern matched a paragraph");

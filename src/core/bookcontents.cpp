@@ -37,15 +37,20 @@ std::vector<QString> &BookContents::foldedCache(TextField field) const
     return m_foldedNote;
 }
 
-const QString &BookContents::folded(int index, TextField field) const
+void BookContents::prepareSearch(TextField field) const
 {
     std::vector<QString> &cache = foldedCache(field);
-    if (cache.empty()) {
-        cache.reserve(m_paragraphs.size());
-        for (int i = 0; i < size(); ++i)
-            cache.push_back(LikePattern::fold(text(i, field)));
-    }
-    return cache[size_t(index)];
+    if (!cache.empty())
+        return;
+    cache.reserve(m_paragraphs.size());
+    for (int i = 0; i < size(); ++i)
+        cache.push_back(LikePattern::fold(text(i, field)));
+}
+
+const QString &BookContents::folded(int index, TextField field) const
+{
+    prepareSearch(field);
+    return foldedCache(field)[size_t(index)];
 }
 
 void BookContents::setNote(int index, const QString &note)

@@ -31,6 +31,8 @@ public:
 
     const QString &text(int index, TextField field) const;
     const QString &folded(int index, TextField field) const;
+    // Makes the folded copies of a field now instead of at its first find.
+    void prepareSearch(TextField field) const;
 
     void setNote(int index, const QString &note);
 

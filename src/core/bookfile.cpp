@@ -152,6 +152,9 @@ bool BookFile::loadContents(QString *error)
         return false;
     }
     m_contents = std::make_shared<BookContents>(std::move(paragraphs));
+    // Folding the paragraph texts costs a few milliseconds for a whole Bible:
+    // spent here, while the book opens, the first find is as quick as the rest.
+    m_contents->prepareSearch(TextField::Body);
     m_loadedVersion = version;
     return true;
 }
