@@ -31,12 +31,7 @@ AboutBox::AboutBox(QWidget *parent)
     : QDialog(parent,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About..."));
-    setAccessibleName(windowTitle());
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setFixedSize(toPixels(*this, 4800), toPixels(*this, 2400));
+    setUpDialogWindow(*this, QStringLiteral("frmAbout"), QStringLiteral("About..."), 4800, 2400);
 
     lblTitle = label(this, QStringLiteral("lblTitle"),
         QStringLiteral("The Orvalis") + QStringLiteral(": ") + QStringLiteral("Study Tool"));

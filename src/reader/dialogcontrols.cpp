@@ -2,6 +2,7 @@
 
 #include "windowgeometry.h"
 
+#include <QDialog>
 #include <QPushButton>
 
 void placeInTwips(QWidget &control, double x, double y, double width, double height)
@@ -21,4 +22,15 @@ QPushButton *captionedButton(QWidget *parent, const QString &objectName, const Q
     button->setObjectName(objectName);
     button->setAccessibleName(withoutAccessKey(caption));
     return button;
+}
+
+void setUpDialogWindow(QDialog &dialog, const QString &objectName, const QString &caption,
+                       double widthTwips, double heightTwips)
+{
+    dialog.setObjectName(objectName);
+    dialog.setWindowTitle(caption);
+    dialog.setAccessibleName(caption);
+    dialog.setAttribute(Qt::WA_DeleteOnClose);
+    dialog.setModal(false);
+    dialog.setFixedSize(toPixels(dialog, widthTwips), toPixels(dialog, heightTwips));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDialog;
 class QPushButton;
 class QWidget;
 
@@ -17,3 +18,9 @@ QString withoutAccessKey(const QString &caption);
 // A push button with its caption (access key included) and an accessible
 // name made from that caption.
 QPushButton *captionedButton(QWidget *parent, const QString &objectName, const QString &caption);
+
+// The common frame of the reader's dialogs: object and accessible name, the
+// caption, a fixed design size in twips, shown without modal mode and
+// deleted when it closes.
+void setUpDialogWindow(QDialog &dialog, const QString &objectName, const QString &caption,
+                       double widthTwips, double heightTwips);

@@ -17,12 +17,7 @@ GotoDialog::GotoDialog(Prompts &prompts, int startingPage, int numberOfPages, QW
     , m_numberOfPages(numberOfPages)
     , m_watch(new DeactivationWatch(*this))
 {
-    setObjectName(QStringLiteral("frmGoto"));
-    setWindowTitle(QStringLiteral("Go to page..."));
-    setAccessibleName(windowTitle());
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setFixedSize(toPixels(*this, 2580), toPixels(*this, 1230));
+    setUpDialogWindow(*this, QStringLiteral("frmGoto"), QStringLiteral("Go to page..."), 2580, 1230);
 
     cmbPage = new QComboBox(this);
     cmbPage->setObjectName(QStringLiteral("cmbPage"));

@@ -30,12 +30,7 @@ OptionsDialog::OptionsDialog(Prompts &prompts, const DisplaySettings &current, Q
     , m_prompts(prompts)
     , m_watch(new DeactivationWatch(*this))
 {
-    setObjectName(QStringLiteral("frmoptions"));
-    setWindowTitle(QStringLiteral("Options"));
-    setAccessibleName(windowTitle());
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setFixedSize(toPixels(*this, 5475), toPixels(*this, 2310));
+    setUpDialogWindow(*this, QStringLiteral("frmoptions"), QStringLiteral("Options"), 5475, 2310);
 
     famGeneral = frame(this, QStringLiteral("famGeneral"), QStringLiteral("General settings"));
     placeInTwips(*famGeneral, 0, 105, 2415, 1695);
