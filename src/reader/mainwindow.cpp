@@ -183,10 +183,18 @@ void MainWindow::connectControls()
     connect(hsbMain, &QScrollBar::valueChanged, this, &MainWindow::onScrollChanged);
     connect(hsbMain, &QScrollBar::sliderMoved, this, &MainWindow::onScrollDragged);
     connect(cmbGoto, &QComboBox::activated, this, &MainWindow::onSectionChosen);
-    connect(datMain, &RecordButtons::firstClicked, this, [this] { onRecordButton(&DataSource::moveFirst, false); });
-    connect(datMain, &RecordButtons::previousClicked, this, [this] { onRecordButton(&DataSource::movePrevious, false); });
-    connect(datMain, &RecordButtons::nextClicked, this, [this] { onRecordButton(&DataSource::moveNext, true); });
-    connect(datMain, &RecordButtons::lastClicked, this, [this] { onRecordButton(&DataSource::moveLast, false); });
+    // The record buttons never leave the record set before its first or
+    // after its last row.
+    connect(datMain, &RecordButtons::firstClicked, &m_datMain, &DataSource::moveFirst);
+    connect(datMain, &RecordButtons::lastClicked, &m_datMain, &DataSource::moveLast);
+    connect(datMain, &RecordButtons::previousClicked, this, [this] {
+        if (m_datMain.position() > 0)
+            m_datMain.movePrevious();
+    });
+    connect(datMain, &RecordButtons::nextClicked, this, [this] {
+        if (m_datMain.position() < m_datMain.recordCount() - 1)
+            m_datMain.moveNext();
+    });
 
     connect(m_menu.exit, &QAction::triggered, this, &QWidget::close);
     for (int n = 1; n <= 10; ++n)
@@ -460,17 +468,6 @@ void MainWindow::onSectionChosen(int index)
         return;
     }
     m_datMain.find(DataSource::Find::First, Criterion::romanEquals(cmbGoto->itemText(index).trimmed()));
-}
-
-void MainWindow::onRecordButton(bool (DataSource::*move)(), bool toLastOnEnd)
-{
-    // The record buttons never leave the data source before its first or
-    // after its last row.
-    if (toLastOnEnd && m_datMain.position() >= m_datMain.recordCount() - 1)
-        return;
-    if (move == &DataSource::movePrevious && m_datMain.position() <= 0)
-        return;
-    (m_datMain.*move)();
 }
 
 void MainWindow::checkParagraphsEntry(int count)

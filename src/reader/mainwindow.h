@@ -71,7 +71,6 @@ private:
     void onScrollChanged(int value);
     void onScrollDragged(int value);
     void onSectionChosen(int index);
-    void onRecordButton(bool (DataSource::*move)(), bool toLastOnEnd);
     void onParagraphsPerPage(int count);
     void onFontSize(int entry);
     void toggleNoteWindow();
