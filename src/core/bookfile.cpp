@@ -27,7 +27,8 @@ BookFile::Problem classifyHeader(const QString &path, QString *error)
         return BookFile::Problem::None;
     const QByteArray jetSignature = header.mid(4, 15);
     if (jetSignature == "Standard Jet DB" || jetSignature == "Standard ACE DB") {
-        *error = QStringLiteral("This is an Access database; it has to be imported before it can be read.");
+        *error = QStringLiteral(
+            "This is an Access database; it has to be imported before it can be read.");
         return BookFile::Problem::AccessDatabase;
     }
     *error = QStringLiteral("This file is not a book database.");
@@ -78,18 +79,19 @@ BookFile::OpenResult BookFile::open(const QString &path)
         return result;
 
     std::shared_ptr<BookFile> book(new BookFile(key));
-    const auto mode = mayWrite(path) ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadOnly;
+    const auto mode
+        = mayWrite(path) ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadOnly;
     if (!book->m_connection.open(path, mode, &result.error)) {
         result.problem = Problem::CannotOpen;
         return result;
     }
-    SqliteStatement probe(book->m_connection,
-                          "SELECT ID, page, roman, body, note FROM tblMain LIMIT 0");
+    SqliteStatement probe(
+        book->m_connection, "SELECT ID, page, roman, body, note FROM tblMain LIMIT 0");
     SqliteStatement settingsProbe(book->m_connection,
-                                  "SELECT ApplicationName, ApplicationNumberofParagraphs,"
-                                  " ApplicationNumberofPages, ApplicationNumberofSections,"
-                                  " ApplicationStartingPage, ApplicationSectionsToShow"
-                                  " FROM tblSettings LIMIT 0");
+        "SELECT ApplicationName, ApplicationNumberofParagraphs,"
+        " ApplicationNumberofPages, ApplicationNumberofSections,"
+        " ApplicationStartingPage, ApplicationSectionsToShow"
+        " FROM tblSettings LIMIT 0");
     if (!probe.isValid() || !settingsProbe.isValid()) {
         result.problem = Problem::MissingTables;
         result.error = probe.isValid() ? settingsProbe.error() : probe.error();
@@ -103,10 +105,10 @@ BookFile::OpenResult BookFile::open(const QString &path)
 bool BookFile::readInfo(BookInfo *info, QString *error) const
 {
     SqliteStatement row(m_connection,
-                        "SELECT ApplicationName, ApplicationNumberofParagraphs,"
-                        " ApplicationNumberofPages, ApplicationNumberofSections,"
-                        " ApplicationStartingPage, ApplicationSectionsToShow"
-                        " FROM tblSettings ORDER BY rowid LIMIT 1");
+        "SELECT ApplicationName, ApplicationNumberofParagraphs,"
+        " ApplicationNumberofPages, ApplicationNumberofSections,"
+        " ApplicationStartingPage, ApplicationSectionsToShow"
+        " FROM tblSettings ORDER BY rowid LIMIT 1");
     if (!row.step()) {
         *error = row.error().isEmpty() ? QStringLiteral("tblSettings has no row.") : row.error();
         return false;
@@ -114,7 +116,7 @@ bool BookFile::readInfo(BookInfo *info, QString *error) const
     BookInfo read;
     read.name = row.text(0);
     qint16 *counts[] = { &read.numberOfParagraphs, &read.numberOfPages, &read.numberOfSections,
-                         &read.startingPage, &read.sectionsToShow };
+        &read.startingPage, &read.sectionsToShow };
     for (int i = 0; i < 5; ++i) {
         if (!toInt16(row.integer(i + 1), counts[i])) {
             *error = QStringLiteral("A count in tblSettings does not fit a 16-bit integer.");
@@ -134,8 +136,8 @@ qint64 BookFile::dataVersion() const
 bool BookFile::loadContents(QString *error)
 {
     const qint64 version = dataVersion();
-    SqliteStatement row(m_connection,
-                        "SELECT rowid, ID, page, roman, body, note FROM tblMain ORDER BY rowid");
+    SqliteStatement row(
+        m_connection, "SELECT rowid, ID, page, roman, body, note FROM tblMain ORDER BY rowid");
     std::vector<Paragraph> paragraphs;
     while (row.step()) {
         Paragraph p;

@@ -15,11 +15,11 @@ class BookFile {
 public:
     enum class Problem {
         None,
-        Missing,        // no such file
+        Missing, // no such file
         AccessDatabase, // an old Access/Jet file: it has to be imported first
-        NotABook,       // not an SQLite file at all
-        MissingTables,  // SQLite, but without tblMain/tblSettings as a book has them
-        CannotOpen,     // permissions, locks, I/O
+        NotABook, // not an SQLite file at all
+        MissingTables, // SQLite, but without tblMain/tblSettings as a book has them
+        CannotOpen, // permissions, locks, I/O
     };
 
     struct OpenResult {

@@ -11,8 +11,8 @@ BookPlaces BookPlaces::standard()
     BookPlaces places;
     places.userDataFolder = QDir::homePath() + QStringLiteral("/.local/share/orvalis");
     places.workingFolder = QDir::currentPath();
-    places.systemFolders = { QStringLiteral("/usr/local/share/orvalis"),
-                             QStringLiteral("/usr/share/orvalis") };
+    places.systemFolders
+        = { QStringLiteral("/usr/local/share/orvalis"), QStringLiteral("/usr/share/orvalis") };
     return places;
 }
 
@@ -108,7 +108,8 @@ namespace LibraryMessages {
 
 QString noBookFound()
 {
-    return QStringLiteral("Error: Unable to find any *.MDB file in the SAME directory as orvalis.exe. Contact ")
+    return QStringLiteral("Error: Unable to find any *.MDB file in the SAME directory as "
+                          "orvalis.exe. Contact ")
         + supportContact() + QStringLiteral(" and I'll help you.");
 }
 
@@ -130,7 +131,8 @@ QString mainDatabaseError()
 
 QString assignNewDatabaseError()
 {
-    return QStringLiteral("Error Assigning New DataBase in AssignBookData(). Contact ") + supportContact();
+    return QStringLiteral("Error Assigning New DataBase in AssignBookData(). Contact ")
+        + supportContact();
 }
 
 QString assignGetInfoError()

@@ -22,9 +22,9 @@ struct BookEntry {
 // holds a file "95*.mdb" wins; in the working folder every *.mdb then
 // becomes a book, elsewhere only the 95*.mdb files.
 struct BookPlaces {
-    QString userDataFolder;      // ~/.local/share/orvalis
-    QString workingFolder;       // the current working folder
-    QStringList systemFolders;   // /usr/local/share/orvalis, /usr/share/orvalis
+    QString userDataFolder; // ~/.local/share/orvalis
+    QString workingFolder; // the current working folder
+    QStringList systemFolders; // /usr/local/share/orvalis, /usr/share/orvalis
 
     static BookPlaces standard();
 };
@@ -37,7 +37,7 @@ public:
     bool FindBooks(const BookPlaces &places);
 
     struct ReadFailure {
-        int index;           // position in the listing
+        int index; // position in the listing
         QString path;
         BookFile::Problem problem;
         QString error;

@@ -101,9 +101,11 @@ bool Criterion::matches(const BookContents &contents, int index) const
         return !contents.text(index, m_field).isNull()
             && m_pattern->matchesFolded(contents.folded(index, m_field));
     case Kind::And:
-        return (*m_operands)[0].matches(contents, index) && (*m_operands)[1].matches(contents, index);
+        return (*m_operands)[0].matches(contents, index)
+            && (*m_operands)[1].matches(contents, index);
     case Kind::Or:
-        return (*m_operands)[0].matches(contents, index) || (*m_operands)[1].matches(contents, index);
+        return (*m_operands)[0].matches(contents, index)
+            || (*m_operands)[1].matches(contents, index);
     }
     return false;
 }

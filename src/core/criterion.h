@@ -43,7 +43,7 @@ private:
     Kind m_kind = Kind::IdEquals;
     double m_number = 0;
     TextField m_field = TextField::Body;
-    QString m_text;       // label or pattern as given
+    QString m_text; // label or pattern as given
     QString m_foldedText; // label folded for the comparison
     std::shared_ptr<const LikePattern> m_pattern;
     std::shared_ptr<const std::vector<Criterion>> m_operands;

@@ -57,13 +57,25 @@ bool DataSource::moveTo(int position)
     return true;
 }
 
-bool DataSource::moveFirst() { return moveTo(m_set.empty() ? -1 : 0); }
+bool DataSource::moveFirst()
+{
+    return moveTo(m_set.empty() ? -1 : 0);
+}
 
-bool DataSource::moveLast() { return moveTo(recordCount() - 1); }
+bool DataSource::moveLast()
+{
+    return moveTo(recordCount() - 1);
+}
 
-bool DataSource::moveNext() { return moveTo(eof() ? m_position : m_position + 1); }
+bool DataSource::moveNext()
+{
+    return moveTo(eof() ? m_position : m_position + 1);
+}
 
-bool DataSource::movePrevious() { return moveTo(bof() ? m_position : m_position - 1); }
+bool DataSource::movePrevious()
+{
+    return moveTo(bof() ? m_position : m_position - 1);
+}
 
 bool DataSource::find(Find direction, const Criterion &criterion)
 {
@@ -134,9 +146,8 @@ QVariant DataSource::field(QStringView name) const
     if (!p)
         return QVariant();
     auto text = [](const QString &value) { return value.isNull() ? QVariant() : QVariant(value); };
-    auto number = [](const std::optional<qint32> &value) {
-        return value ? QVariant(*value) : QVariant();
-    };
+    auto number
+        = [](const std::optional<qint32> &value) { return value ? QVariant(*value) : QVariant(); };
     if (name.compare(u"ID", Qt::CaseInsensitive) == 0)
         return number(p->id);
     if (name.compare(u"page", Qt::CaseInsensitive) == 0)
@@ -170,11 +181,10 @@ bool DataSource::commitNote()
     QString error;
     if (!m_book->writeNote(p->rowid, *m_pendingNote, &error)) {
         emit noteWriteFailed(QStringLiteral("Your note could not be saved in ")
-                             + QDir::toNativeSeparators(m_book->path()) + QStringLiteral(":\r\n\r\n")
-                             + error
-                             + QStringLiteral("\r\n\r\nThe note is still in the note box; the page "
-                                              "stays where it is until the note can be saved or "
-                                              "your change is undone."));
+            + QDir::toNativeSeparators(m_book->path()) + QStringLiteral(":\r\n\r\n") + error
+            + QStringLiteral("\r\n\r\nThe note is still in the note box; the page "
+                             "stays where it is until the note can be saved or "
+                             "your change is undone."));
         return false;
     }
     m_pendingNote.reset();

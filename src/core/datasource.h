@@ -33,7 +33,10 @@ public:
 
     // No condition means "tblMain": the whole book in stored order.
     const std::optional<Criterion> &recordSource() const { return m_recordSource; }
-    void setRecordSource(std::optional<Criterion> condition) { m_recordSource = std::move(condition); }
+    void setRecordSource(std::optional<Criterion> condition)
+    {
+        m_recordSource = std::move(condition);
+    }
     bool isWholeBook() const { return !m_recordSource.has_value(); }
     QString recordSourceText() const;
 

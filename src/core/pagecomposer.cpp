@@ -32,8 +32,9 @@ ComposedPage composePage(const DataSource &source, int paragraphsPerPage)
     if (page.text.size() > PageCharacterLimit) {
         page.text.truncate(PageCharacterLimit);
         page.text += ParagraphEnd + QString(17, u'-') + QStringLiteral("\r\n")
-            + QStringLiteral("WARNING: You requested more than 32,000 characters, which is more than "
-                             "can be displayed. This output has been truncated to 31500 characters.");
+            + QStringLiteral(
+                "WARNING: You requested more than 32,000 characters, which is more than "
+                "can be displayed. This output has been truncated to 31500 characters.");
         page.truncated = true;
     }
     return page;

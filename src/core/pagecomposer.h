@@ -14,8 +14,8 @@
 struct ComposedPage {
     QString text;
     std::optional<qint32> firstPage; // page of the first paragraph
-    std::optional<qint32> endPage;   // page of the row after the last paragraph shown
-    QString section;                 // roman of the first paragraph, untrimmed
+    std::optional<qint32> endPage; // page of the row after the last paragraph shown
+    QString section; // roman of the first paragraph, untrimmed
     bool truncated = false;
 };
 

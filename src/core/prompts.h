@@ -28,8 +28,8 @@ public:
     // Each returns nothing when the user cancels.
     virtual std::optional<FontChoice> chooseFont(const FontChoice &current) = 0;
     virtual std::optional<quint32> chooseColor(quint32 current) = 0; // 0x00BBGGRR
-    virtual std::optional<QString> saveFileName(const QString &caption, const QString &suggested,
-                                                const QString &filter)
+    virtual std::optional<QString> saveFileName(
+        const QString &caption, const QString &suggested, const QString &filter)
         = 0;
     // Asks for the printer; false when the user cancels.
     virtual bool choosePrinter() = 0;

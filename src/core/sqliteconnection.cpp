@@ -20,7 +20,8 @@ bool SqliteConnection::open(const QString &path, Mode mode, QString *error)
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
-            *error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+            *error = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                        : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close_v2(db);
         return false;
     }
@@ -37,7 +38,10 @@ QString SqliteConnection::lastError() const
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
 }
 
-int SqliteConnection::changes() const { return sqlite3_changes(m_db); }
+int SqliteConnection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
 
 SqliteStatement::SqliteStatement(const SqliteConnection &connection, const char *sql)
     : m_connection(connection)
@@ -49,9 +53,15 @@ SqliteStatement::SqliteStatement(const SqliteConnection &connection, const char 
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_stmt); }
+SqliteStatement::~SqliteStatement()
+{
+    sqlite3_finalize(m_stmt);
+}
 
-void SqliteStatement::bind(int index, qint64 value) { sqlite3_bind_int64(m_stmt, index, value); }
+void SqliteStatement::bind(int index, qint64 value)
+{
+    sqlite3_bind_int64(m_stmt, index, value);
+}
 
 void SqliteStatement::bind(int index, const QString &text)
 {
@@ -80,7 +90,10 @@ bool SqliteStatement::isNull(int column) const
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
-qint64 SqliteStatement::integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+qint64 SqliteStatement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
 
 QString SqliteStatement::text(int column) const
 {

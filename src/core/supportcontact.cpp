@@ -8,7 +8,10 @@ QString &contact()
 }
 }
 
-QString supportContact() { return contact(); }
+QString supportContact()
+{
+    return contact();
+}
 
 void setSupportContact(const QString &address)
 {

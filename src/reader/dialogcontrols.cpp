@@ -25,7 +25,7 @@ QPushButton *captionedButton(QWidget *parent, const QString &objectName, const Q
 }
 
 void setUpDialogWindow(QDialog &dialog, const QString &objectName, const QString &caption,
-                       double widthTwips, double heightTwips)
+    double widthTwips, double heightTwips)
 {
     dialog.setObjectName(objectName);
     dialog.setWindowTitle(caption);

@@ -23,4 +23,4 @@ QPushButton *captionedButton(QWidget *parent, const QString &objectName, const Q
 // caption, a fixed design size in twips, shown without modal mode and
 // deleted when it closes.
 void setUpDialogWindow(QDialog &dialog, const QString &objectName, const QString &caption,
-                       double widthTwips, double heightTwips);
+    double widthTwips, double heightTwips);

@@ -29,7 +29,10 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 }
 
 // Messages are composed with CR LF line breaks; Qt shows LF.
-QString forDisplay(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+QString forDisplay(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
 } // namespace
 
 QWidget *DialogPrompts::owner() const
@@ -48,7 +51,8 @@ void DialogPrompts::message(const QString &text, MessageIcon icon)
 
 bool DialogPrompts::ask(const QString &text)
 {
-    return QMessageBox::question(owner(), Title, forDisplay(text), QMessageBox::Yes | QMessageBox::No)
+    return QMessageBox::question(
+               owner(), Title, forDisplay(text), QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 
@@ -74,8 +78,8 @@ std::optional<quint32> DialogPrompts::chooseColor(quint32 current)
     return quint32(packedColor(chosen.red(), chosen.green(), chosen.blue()));
 }
 
-std::optional<QString> DialogPrompts::saveFileName(const QString &caption, const QString &suggested,
-                                                   const QString &filter)
+std::optional<QString> DialogPrompts::saveFileName(
+    const QString &caption, const QString &suggested, const QString &filter)
 {
     const QString name = QFileDialog::getSaveFileName(owner(), caption, suggested, filter);
     if (name.isEmpty())
@@ -83,6 +87,12 @@ std::optional<QString> DialogPrompts::saveFileName(const QString &caption, const
     return name;
 }
 
-bool DialogPrompts::choosePrinter() { return false; }
+bool DialogPrompts::choosePrinter()
+{
+    return false;
+}
 
-void DialogPrompts::beep() { QApplication::beep(); }
+void DialogPrompts::beep()
+{
+    QApplication::beep();
+}

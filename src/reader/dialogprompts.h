@@ -7,15 +7,18 @@ class QWidget;
 // The real dialogs behind the prompt seam.
 class DialogPrompts final : public Prompts {
 public:
-    explicit DialogPrompts(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit DialogPrompts(QWidget *parent = nullptr)
+        : m_parent(parent)
+    {
+    }
     void setParent(QWidget *parent) { m_parent = parent; }
 
     void message(const QString &text, MessageIcon icon) override;
     bool ask(const QString &text) override;
     std::optional<FontChoice> chooseFont(const FontChoice &current) override;
     std::optional<quint32> chooseColor(quint32 current) override;
-    std::optional<QString> saveFileName(const QString &caption, const QString &suggested,
-                                        const QString &filter) override;
+    std::optional<QString> saveFileName(
+        const QString &caption, const QString &suggested, const QString &filter) override;
     bool choosePrinter() override;
     void beep() override;
 

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
-QColor toQColor(qint32 packed) { return QColor(redOf(packed), greenOf(packed), blueOf(packed)); }
+QColor toQColor(qint32 packed)
+{
+    return QColor(redOf(packed), greenOf(packed), blueOf(packed));
+}
 
 void applyDisplayLook(QWidget &box, const DisplaySettings &settings)
 {

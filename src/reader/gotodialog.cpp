@@ -17,12 +17,14 @@ GotoDialog::GotoDialog(Prompts &prompts, int startingPage, int numberOfPages, QW
     , m_numberOfPages(numberOfPages)
     , m_watch(new DeactivationWatch(*this))
 {
-    setUpDialogWindow(*this, QStringLiteral("frmGoto"), QStringLiteral("Go to page..."), 2580, 1230);
+    setUpDialogWindow(
+        *this, QStringLiteral("frmGoto"), QStringLiteral("Go to page..."), 2580, 1230);
 
     cmbPage = new QComboBox(this);
     cmbPage->setObjectName(QStringLiteral("cmbPage"));
     cmbPage->setAccessibleName(QStringLiteral("Page number"));
-    cmbPage->setAccessibleDescription(QStringLiteral("Page number")); // see the main window's section list
+    cmbPage->setAccessibleDescription(
+        QStringLiteral("Page number")); // see the main window's section list
     cmbPage->setEditable(true);
     // A typed number is read, not kept: the list always holds the book's pages.
     cmbPage->setInsertPolicy(QComboBox::NoInsert);

@@ -6,8 +6,8 @@
 
 namespace {
 
-QAction *entry(QMenu *menu, const QString &objectName, const QString &text,
-               const QKeySequence &shortcut = {})
+QAction *entry(
+    QMenu *menu, const QString &objectName, const QString &text, const QKeySequence &shortcut = {})
 {
     QAction *action = menu->addAction(text);
     action->setObjectName(objectName);
@@ -28,26 +28,35 @@ constexpr int FontSizes[] = { 10, 14, 17, 24, 30 };
 
 } // namespace
 
-int MainMenu::fontSizeOf(int entry) { return FontSizes[entry]; }
+int MainMenu::fontSizeOf(int entry)
+{
+    return FontSizes[entry];
+}
 
 MainMenu MainMenu::build(QMenuBar *bar)
 {
     MainMenu m;
     m.file = menu(bar, 0, QStringLiteral("&File"));
-    m.print = entry(m.file, QStringLiteral("mnuFile(0)"), QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    m.print = entry(m.file, QStringLiteral("mnuFile(0)"), QStringLiteral("&Print"),
+        QKeySequence(Qt::CTRL | Qt::Key_P));
     m.file->addSeparator();
-    m.exportText = entry(m.file, QStringLiteral("mnuFile(2)"), QStringLiteral("&Export to Text File"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    m.exportText = entry(m.file, QStringLiteral("mnuFile(2)"),
+        QStringLiteral("&Export to Text File"), QKeySequence(Qt::CTRL | Qt::Key_T));
     m.file->addSeparator();
-    m.exit = entry(m.file, QStringLiteral("mnuFile(4)"), QStringLiteral("E&xit"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    m.exit = entry(m.file, QStringLiteral("mnuFile(4)"), QStringLiteral("E&xit"),
+        QKeySequence(Qt::CTRL | Qt::Key_X));
 
     m.edit = menu(bar, 1, QStringLiteral("&Edit"));
-    m.copy = entry(m.edit, QStringLiteral("mnuEdit(0)"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    m.copy = entry(m.edit, QStringLiteral("mnuEdit(0)"), QStringLiteral("&Copy"),
+        QKeySequence(Qt::CTRL | Qt::Key_C));
 
     m.changeBook = menu(bar, 2, QStringLiteral("&Change Book"));
 
     m.view = menu(bar, 3, QStringLiteral("&View"));
-    m.textWindow = entry(m.view, QStringLiteral("mnuView(0)"), QStringLiteral("&This text in new window..."), QKeySequence(Qt::CTRL | Qt::Key_N));
-    m.headersIndex = entry(m.view, QStringLiteral("mnuView(1)"), QStringLiteral("&Headers Index..."), QKeySequence(Qt::CTRL | Qt::Key_H));
+    m.textWindow = entry(m.view, QStringLiteral("mnuView(0)"),
+        QStringLiteral("&This text in new window..."), QKeySequence(Qt::CTRL | Qt::Key_N));
+    m.headersIndex = entry(m.view, QStringLiteral("mnuView(1)"),
+        QStringLiteral("&Headers Index..."), QKeySequence(Qt::CTRL | Qt::Key_H));
     m.noteWindow = entry(m.view, QStringLiteral("mnuView(2)"), QStringLiteral("&Note Window"));
     m.noteWindow->setCheckable(true);
     m.view->addSeparator();
@@ -57,14 +66,15 @@ MainMenu MainMenu::build(QMenuBar *bar)
         // Shift+F10 opens context menus on many desktops, so "10" is Shift+F11.
         const int key = n < 10 ? Qt::Key_F1 + (n - 1) : Qt::Key_F11;
         QAction *a = entry(paragraphs, QStringLiteral("mnuPara(%1)").arg(n), QString::number(n),
-                           QKeySequence(Qt::SHIFT | key));
+            QKeySequence(Qt::SHIFT | key));
         a->setCheckable(true);
         m.paragraphs.append(a);
     }
     QMenu *fonts = m.view->addMenu(QStringLiteral("&Font Size"));
     fonts->setObjectName(QStringLiteral("mnuView(5)"));
-    const QString fontNames[] = { QStringLiteral("&Small"), QStringLiteral("&Medium"), QStringLiteral("&Large"),
-                                  QStringLiteral("&Extra Large"), QStringLiteral("&Really too large") };
+    const QString fontNames[]
+        = { QStringLiteral("&Small"), QStringLiteral("&Medium"), QStringLiteral("&Large"),
+              QStringLiteral("&Extra Large"), QStringLiteral("&Really too large") };
     for (int i = 0; i < 5; ++i) {
         QAction *a = entry(fonts, QStringLiteral("mnuFont(%1)").arg(i), fontNames[i]);
         a->setCheckable(true);
@@ -72,20 +82,27 @@ MainMenu MainMenu::build(QMenuBar *bar)
     }
 
     m.tools = menu(bar, 4, QStringLiteral("&Tools"));
-    m.options = entry(m.tools, QStringLiteral("mnuTools(0)"), QStringLiteral("&Options..."), QKeySequence(Qt::CTRL | Qt::Key_O));
+    m.options = entry(m.tools, QStringLiteral("mnuTools(0)"), QStringLiteral("&Options..."),
+        QKeySequence(Qt::CTRL | Qt::Key_O));
     m.tools->addSeparator();
-    m.findNote = entry(m.tools, QStringLiteral("mnuTools(2)"), QStringLiteral("&Find Your Note..."), QKeySequence(Qt::CTRL | Qt::Key_Y));
-    m.gotoPage = entry(m.tools, QStringLiteral("mnuTools(3)"), QStringLiteral("&Goto Page..."), QKeySequence(Qt::Key_F5));
+    m.findNote = entry(m.tools, QStringLiteral("mnuTools(2)"), QStringLiteral("&Find Your Note..."),
+        QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m.gotoPage = entry(m.tools, QStringLiteral("mnuTools(3)"), QStringLiteral("&Goto Page..."),
+        QKeySequence(Qt::Key_F5));
     m.tools->addSeparator();
-    m.feastWizard = entry(m.tools, QStringLiteral("mnuTools(5)"), QStringLiteral("&Feast Preparation Wizard..."));
+    m.feastWizard = entry(
+        m.tools, QStringLiteral("mnuTools(5)"), QStringLiteral("&Feast Preparation Wizard..."));
 
     m.bookmark = menu(bar, 5, QStringLiteral("&BookMark"));
-    m.addBookmark = entry(m.bookmark, QStringLiteral("mnuBookMark(0)"), QStringLiteral("&Add Bookmark"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    m.editBookmarks = entry(m.bookmark, QStringLiteral("mnuBookMark(1)"), QStringLiteral("&Edit/Remove BookMarks"));
+    m.addBookmark = entry(m.bookmark, QStringLiteral("mnuBookMark(0)"),
+        QStringLiteral("&Add Bookmark"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    m.editBookmarks = entry(
+        m.bookmark, QStringLiteral("mnuBookMark(1)"), QStringLiteral("&Edit/Remove BookMarks"));
     m.bookmark->addSeparator();
 
     m.help = menu(bar, 6, QStringLiteral("&Help"));
-    m.otherSoftware = entry(m.help, QStringLiteral("mnuHelp(0)"), QStringLiteral("Other Bahá'í Software you can get!"));
+    m.otherSoftware = entry(
+        m.help, QStringLiteral("mnuHelp(0)"), QStringLiteral("Other Bahá'í Software you can get!"));
     m.help->addSeparator();
     m.about = entry(m.help, QStringLiteral("mnuHelp(2)"), QStringLiteral("&About..."));
     return m;

@@ -28,7 +28,7 @@ struct MainMenu {
     QAction *headersIndex = nullptr;
     QAction *noteWindow = nullptr;
     QList<QAction *> paragraphs; // mnuPara(1..10) at index 0..9
-    QList<QAction *> fontSizes;  // mnuFont(0..4)
+    QList<QAction *> fontSizes; // mnuFont(0..4)
 
     QMenu *tools = nullptr;
     QAction *options = nullptr;

@@ -34,13 +34,19 @@ constexpr int FurtherPageTries = 10;
 constexpr double NoteHeightAtStart = 700;
 
 // Composed text and messages use CR LF; the text boxes hold LF.
-QString toBoxText(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-QString fromBoxText(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
+QString toBoxText(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+QString fromBoxText(QString text)
+{
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
 
 } // namespace
 
 MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStore &store,
-                       Prompts &prompts, QWidget *parent)
+    Prompts &prompts, QWidget *parent)
     : QMainWindow(parent)
     , m_library(library)
     , m_settings(settings)
@@ -65,7 +71,8 @@ void MainWindow::buildControls()
     m_client->setAccessibleName(QStringLiteral("The Orvalis"));
     setCentralWidget(m_client);
     auto place = [this](QWidget *w, double x, double y, double width, double height) {
-        w->setGeometry(toPixels(*this, x), toPixels(*this, y), toPixels(*this, width), toPixels(*this, height));
+        w->setGeometry(toPixels(*this, x), toPixels(*this, y), toPixels(*this, width),
+            toPixels(*this, height));
     };
     auto frame = [&](const QString &name, const QString &title, double x, double width) {
         auto *box = new QGroupBox(title, m_client);
@@ -81,16 +88,18 @@ void MainWindow::buildControls()
         return b;
     };
 
-    famTextToLookFor = frame(QStringLiteral("famTextToLookFor"), QStringLiteral("Text to look for"), 0, 3510);
+    famTextToLookFor
+        = frame(QStringLiteral("famTextToLookFor"), QStringLiteral("Text to look for"), 0, 3510);
     txtFind = new QLineEdit(famTextToLookFor);
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setAccessibleName(QStringLiteral("Text to look for"));
     place(txtFind, 120, 240, 2175, 285);
     const QString findCaptions[] = { QStringLiteral("&Next"), QStringLiteral("&Previous"),
-                                     QStringLiteral("&First"), QStringLiteral("&Last") };
+        QStringLiteral("&First"), QStringLiteral("&Last") };
     const double findLeft[] = { 960, 120, 1800, 2640 };
     for (int i = 0; i < 4; ++i) {
-        cmdFind[i] = button(famTextToLookFor, QStringLiteral("cmdFind(%1)").arg(i), findCaptions[i]);
+        cmdFind[i]
+            = button(famTextToLookFor, QStringLiteral("cmdFind(%1)").arg(i), findCaptions[i]);
         place(cmdFind[i], findLeft[i], 650, 800, 330);
     }
     optFind[0] = new QRadioButton(QStringLiteral("Whole Word"), famTextToLookFor);
@@ -156,8 +165,9 @@ void MainWindow::buildControls()
 
     // The tool frames keep their design sizes, so their captions use the
     // small dialog font those sizes were made for.
-    for (QWidget *small : { static_cast<QWidget *>(famTextToLookFor), static_cast<QWidget *>(famMove),
-                            static_cast<QWidget *>(famGoTo), static_cast<QWidget *>(cmdBar) }) {
+    for (QWidget *small :
+        { static_cast<QWidget *>(famTextToLookFor), static_cast<QWidget *>(famMove),
+            static_cast<QWidget *>(famGoTo), static_cast<QWidget *>(cmdBar) }) {
         QFont font = small->font();
         font.setPointSize(8);
         small->setFont(font);
@@ -169,7 +179,7 @@ void MainWindow::buildControls()
     cmdLocate->hide();
 
     for (QWidget *box : { static_cast<QWidget *>(txtMain), static_cast<QWidget *>(txtNote),
-                          static_cast<QWidget *>(txtFind) })
+             static_cast<QWidget *>(txtFind) })
         box->installEventFilter(this);
     cmdBar->installEventFilter(this);
 }
@@ -178,7 +188,7 @@ void MainWindow::connectControls()
 {
     connect(&m_datMain, &DataSource::repositioned, this, &MainWindow::onRepositioned);
     connect(&m_datMain, &DataSource::noteWriteFailed, this,
-            [this](const QString &message) { m_prompts.message(message, MessageIcon::Exclamation); });
+        [this](const QString &message) { m_prompts.message(message, MessageIcon::Exclamation); });
     connect(txtNote, &QPlainTextEdit::textChanged, this, &MainWindow::onNoteEdited);
     connect(hsbMain, &QScrollBar::valueChanged, this, &MainWindow::onScrollChanged);
     connect(hsbMain, &QScrollBar::sliderMoved, this, &MainWindow::onScrollDragged);
@@ -198,7 +208,8 @@ void MainWindow::connectControls()
 
     connect(m_menu.exit, &QAction::triggered, this, &QWidget::close);
     for (int n = 1; n <= 10; ++n)
-        connect(m_menu.paragraphsEntry(n), &QAction::triggered, this, [this, n] { onParagraphsPerPage(n); });
+        connect(m_menu.paragraphsEntry(n), &QAction::triggered, this,
+            [this, n] { onParagraphsPerPage(n); });
     for (int i = 0; i < m_menu.fontSizes.size(); ++i)
         connect(m_menu.fontSizes[i], &QAction::triggered, this, [this, i] { onFontSize(i); });
     connect(m_menu.noteWindow, &QAction::triggered, this, &MainWindow::toggleNoteWindow);
@@ -213,7 +224,7 @@ void MainWindow::connectControls()
         m_prompts.message(QStringLiteral("Also from the makers of The Orvalis:\r\n"
                                          "The Orvalis Study Tool\r\n"
                                          "The Orvalis Feast Companion"),
-                          MessageIcon::Information);
+            MessageIcon::Information);
     });
 }
 
@@ -250,7 +261,8 @@ bool MainWindow::Load(SplashWindow *splash)
     m_menu.noteWindow->setChecked(display().ViewNote);
     // The bookmark entries of the BookMark menu are listed by the bookmark commands.
 
-    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    const QRect screen
+        = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
     resize(int(screen.width() * 0.98), int(screen.height() * 0.95));
     move(0, 0);
     applyFonts();
@@ -346,7 +358,8 @@ void MainWindow::ShowPage()
     const QString text = toBoxText(page.text);
     txtMain->setPlainText(text);
     if (m_datMain.current())
-        setWindowTitle(sectionCaption(m_library.book(m_library.CurrentBook).BookName, page, QueryMode()));
+        setWindowTitle(
+            sectionCaption(m_library.book(m_library.CurrentBook).BookName, page, QueryMode()));
     PageBusy = false;
 
     const qsizetype at = highlightPosition(text, txtFind->text());
@@ -380,12 +393,14 @@ void MainWindow::onRepositioned()
             PageFound = false;
             return;
         }
-        m_prompts.message(QStringLiteral("No more text found with your attributes."), MessageIcon::Information);
+        m_prompts.message(
+            QStringLiteral("No more text found with your attributes."), MessageIcon::Information);
     }
     if (m_datMain.isBound() && m_datMain.recordCount() == 0) {
-        m_prompts.message(QStringLiteral("There were no paragraphs with the text you chose. Try other "
-                                         "text, or less text."),
-                          MessageIcon::Information);
+        m_prompts.message(
+            QStringLiteral("There were no paragraphs with the text you chose. Try other "
+                           "text, or less text."),
+            MessageIcon::Information);
         m_datMain.setRecordSource(std::nullopt);
         m_datMain.refresh();
         return;
@@ -438,9 +453,10 @@ void MainWindow::onScrollChanged(int value)
     cmdLocate->hide();
     PageSearchSilent = true;
     if (!m_datMain.isWholeBook()) {
-        m_prompts.message(QStringLiteral("Please press the UnQuery button to return all the paragraphs "
-                                         "back before using this tool."),
-                          MessageIcon::Information);
+        m_prompts.message(
+            QStringLiteral("Please press the UnQuery button to return all the paragraphs "
+                           "back before using this tool."),
+            MessageIcon::Information);
     } else {
         searchPage(value);
     }
@@ -451,7 +467,7 @@ void MainWindow::onScrollDragged(int value)
 {
     cmdLocate->setVisible(true);
     const QPointF at = locateLabelPosition(m_layout.famMove.left, m_layout.famMove.top, 735,
-                                           LocateLabelWidth, LocateLabelHeight, value, hsbMain->maximum());
+        LocateLabelWidth, LocateLabelHeight, value, hsbMain->maximum());
     cmdLocate->move(toPixels(*this, at.x()), toPixels(*this, at.y()));
     cmdLocate->setText(locateLabelCaption(value));
     cmdLocate->raise();
@@ -462,12 +478,14 @@ void MainWindow::onSectionChosen(int index)
     if (SectionListBusy || index < 0)
         return;
     if (QueryMode()) {
-        m_prompts.message(QStringLiteral("You can't use this tool in a query. Press the UnQuery button if "
-                                         "need be."),
-                          MessageIcon::Exclamation);
+        m_prompts.message(
+            QStringLiteral("You can't use this tool in a query. Press the UnQuery button if "
+                           "need be."),
+            MessageIcon::Exclamation);
         return;
     }
-    m_datMain.find(DataSource::Find::First, Criterion::romanEquals(cmbGoto->itemText(index).trimmed()));
+    m_datMain.find(
+        DataSource::Find::First, Criterion::romanEquals(cmbGoto->itemText(index).trimmed()));
 }
 
 void MainWindow::checkParagraphsEntry(int count)
@@ -543,8 +561,8 @@ void MainWindow::ArrangeMainWindow()
     m_layout = ::ArrangeMainWindow(input, m_layout);
     auto apply = [this](QWidget *w, const LayoutRect &r) {
         if (r.valid)
-            w->setGeometry(toPixels(*this, r.left), toPixels(*this, r.top), toPixels(*this, r.width),
-                           toPixels(*this, r.height));
+            w->setGeometry(toPixels(*this, r.left), toPixels(*this, r.top),
+                toPixels(*this, r.width), toPixels(*this, r.height));
     };
     apply(famTextToLookFor, m_layout.famTextToLookFor);
     apply(famMove, m_layout.famMove);
@@ -561,7 +579,8 @@ void MainWindow::resizeEvent(QResizeEvent *event)
     if (isMinimized())
         return;
     const QSize outer = frameGeometry().size();
-    const QSizeF least = enforceMinimumSize(toTwips(*this, outer.width()), toTwips(*this, outer.height()));
+    const QSizeF least
+        = enforceMinimumSize(toTwips(*this, outer.width()), toTwips(*this, outer.height()));
     const QSize wanted(toPixels(*this, least.width()), toPixels(*this, least.height()));
     if (wanted.width() > outer.width() || wanted.height() > outer.height()) {
         resize(size() + (wanted - outer).expandedTo(QSize(0, 0)));
@@ -576,8 +595,8 @@ void MainWindow::dragSplitter(int y)
     txtNote->lower();
     cmdBar->raise();
     cmdBar->move(cmdBar->x(), cmdBar->y() + y);
-    display().NoteHeight = qint16(splitterDragNoteHeight(m_layout.famHidden.height, m_layout.txtMain.top,
-                                                         toTwips(*this, cmdBar->y())));
+    display().NoteHeight = qint16(splitterDragNoteHeight(
+        m_layout.famHidden.height, m_layout.txtMain.top, toTwips(*this, cmdBar->y())));
 }
 
 void MainWindow::releaseSplitter()
@@ -594,7 +613,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(key->keyCombination());
         for (QAction *action : findChildren<QAction *>()) {
-            if (!action->shortcut().isEmpty() && action->shortcut() == pressed && action->isEnabled()) {
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed
+                && action->isEnabled()) {
                 event->ignore();
                 return true;
             }
@@ -620,8 +640,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_datMain.commitNote()) {
-        if (!m_prompts.ask(QStringLiteral("Close The Orvalis anyway? The note that could not be saved "
-                                          "will be lost."))) {
+        if (!m_prompts.ask(
+                QStringLiteral("Close The Orvalis anyway? The note that could not be saved "
+                               "will be lost."))) {
             event->ignore();
             return;
         }
@@ -630,9 +651,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (!m_settingsSaved) {
         m_settingsSaved = true;
         if (!SaveSettings(m_store, m_settings))
-            m_prompts.message(QStringLiteral("Your settings and bookmarks could not be saved:\r\n\r\n")
-                                  + m_store.errorText(),
-                              MessageIcon::Exclamation);
+            m_prompts.message(
+                QStringLiteral("Your settings and bookmarks could not be saved:\r\n\r\n")
+                    + m_store.errorText(),
+                MessageIcon::Exclamation);
         QCoreApplication::processEvents();
     }
     event->accept();

@@ -27,7 +27,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     MainWindow(BookLibrary &library, AppSettings &settings, SettingsStore &store, Prompts &prompts,
-               QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The Load event. False when the program has to end (no readable book,

@@ -1,8 +1,8 @@
 #include "optionsdialog.h"
 
 #include "deactivationwatch.h"
-#include "displaylook.h"
 #include "dialogcontrols.h"
+#include "displaylook.h"
 #include "prompts.h"
 #include "twips.h"
 #include "windowgeometry.h"
@@ -107,7 +107,10 @@ void OptionsDialog::LoadWorkingSettings(const DisplaySettings &current)
     RefreshSample();
 }
 
-void OptionsDialog::RefreshSample() { applyDisplayLook(*txtSample, m_working); }
+void OptionsDialog::RefreshSample()
+{
+    applyDisplayLook(*txtSample, m_working);
+}
 
 void OptionsDialog::changeFont()
 {

@@ -12,8 +12,10 @@ RecordButtons::RecordButtons(const QString &caption, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QToolButton *first = button(QStringLiteral("datMainFirst"), QStringLiteral("|<"), QStringLiteral("First paragraph"));
-    QToolButton *previous = button(QStringLiteral("datMainPrevious"), QStringLiteral("<"), QStringLiteral("Previous paragraph"));
+    QToolButton *first = button(
+        QStringLiteral("datMainFirst"), QStringLiteral("|<"), QStringLiteral("First paragraph"));
+    QToolButton *previous = button(QStringLiteral("datMainPrevious"), QStringLiteral("<"),
+        QStringLiteral("Previous paragraph"));
     auto *label = new QLabel(caption, this);
     label->setObjectName(QStringLiteral("datMainCaption"));
     label->setAccessibleName(caption);
@@ -23,8 +25,10 @@ RecordButtons::RecordButtons(const QString &caption, QWidget *parent)
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    QToolButton *next = button(QStringLiteral("datMainNext"), QStringLiteral(">"), QStringLiteral("Next paragraph"));
-    QToolButton *last = button(QStringLiteral("datMainLast"), QStringLiteral(">|"), QStringLiteral("Last paragraph"));
+    QToolButton *next = button(
+        QStringLiteral("datMainNext"), QStringLiteral(">"), QStringLiteral("Next paragraph"));
+    QToolButton *last = button(
+        QStringLiteral("datMainLast"), QStringLiteral(">|"), QStringLiteral("Last paragraph"));
     layout->addWidget(first);
     layout->addWidget(previous);
     layout->addWidget(label, 1);
@@ -36,7 +40,8 @@ RecordButtons::RecordButtons(const QString &caption, QWidget *parent)
     connect(last, &QToolButton::clicked, this, &RecordButtons::lastClicked);
 }
 
-QToolButton *RecordButtons::button(const QString &objectName, const QString &text, const QString &name)
+QToolButton *RecordButtons::button(
+    const QString &objectName, const QString &text, const QString &name)
 {
     auto *b = new QToolButton(this);
     b->setObjectName(objectName);

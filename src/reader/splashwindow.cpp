@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 SplashWindow::SplashWindow(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+    : QWidget(
+        parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setAccessibleName(QStringLiteral("The Orvalis"));
@@ -39,4 +40,7 @@ void SplashWindow::setTitle(const QString &text)
         repaint();
 }
 
-QString SplashWindow::title() const { return m_title->text(); }
+QString SplashWindow::title() const
+{
+    return m_title->text();
+}

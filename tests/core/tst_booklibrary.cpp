@@ -16,7 +16,8 @@ private slots:
     void missingFirstBookIsLeftToTheCaller();
 
 private:
-    void makeBook(const QString &folder, const QString &name, const QString &bookName = QStringLiteral("Book"));
+    void makeBook(const QString &folder, const QString &name,
+        const QString &bookName = QStringLiteral("Book"));
     QTemporaryDir m_dir;
 };
 
@@ -36,11 +37,10 @@ void TestBookLibrary::findsBooksInTheFirstPlaceThatHasThem_data()
     QTest::addColumn<QStringList>("books");
 
     QTest::newRow("user folder wins over the working folder")
-        << QStringList { "user/95b.mdb", "user/95a.mdb", "user/other.mdb", "work/95c.mdb" } << "user"
-        << QStringList { "95a.mdb", "95b.mdb" };
-    QTest::newRow("working folder lists every book file")
-        << QStringList { "work/95x.mdb", "work/alpha.mdb", "work/notes.txt" } << "work"
-        << QStringList { "95x.mdb", "alpha.mdb" };
+        << QStringList { "user/95b.mdb", "user/95a.mdb", "user/other.mdb", "work/95c.mdb" }
+        << "user" << QStringList { "95a.mdb", "95b.mdb" };
+    QTest::newRow("working folder lists every book file") << QStringList { "work/95x.mdb",
+        "work/alpha.mdb", "work/notes.txt" } << "work" << QStringList { "95x.mdb", "alpha.mdb" };
     QTest::newRow("working folder needs one 95 book")
         << QStringList { "work/alpha.mdb", "sys2/95z.mdb" } << "sys2" << QStringList { "95z.mdb" };
     QTest::newRow("system folders in order")
@@ -67,7 +67,8 @@ void TestBookLibrary::findsBooksInTheFirstPlaceThatHasThem()
     BookPlaces places;
     places.userDataFolder = m_dir.filePath(QStringLiteral("user"));
     places.workingFolder = m_dir.filePath(QStringLiteral("work"));
-    places.systemFolders = { m_dir.filePath(QStringLiteral("sys1")), m_dir.filePath(QStringLiteral("sys2")) };
+    places.systemFolders
+        = { m_dir.filePath(QStringLiteral("sys1")), m_dir.filePath(QStringLiteral("sys2")) };
 
     BookLibrary library;
     QCOMPARE(library.FindBooks(places), !books.isEmpty());

@@ -156,12 +156,13 @@ void TestDataSource::conditionNarrowsTheRecordSet()
 
     QString error;
     const auto light = Criterion::like(TextField::Body, QStringLiteral("*light*"), &error);
-    source.setRecordSource(Criterion::anyOf(Criterion::allOf(Criterion::romanNotEmpty(), *light),
-                                            Criterion::idEquals(2)));
+    source.setRecordSource(Criterion::anyOf(
+        Criterion::allOf(Criterion::romanNotEmpty(), *light), Criterion::idEquals(2)));
     QVERIFY(source.refresh());
     QCOMPARE(source.recordCount(), 3);
-    QCOMPARE(source.recordSourceText(), QStringLiteral("select * from tblMain where ((roman <> '' AND "
-                                                       "body Like '*light*') OR ID = 2)"));
+    QCOMPARE(source.recordSourceText(),
+        QStringLiteral("select * from tblMain where ((roman <> '' AND "
+                       "body Like '*light*') OR ID = 2)"));
 }
 
 void TestDataSource::bookmarkReturnsToTheRow()
@@ -197,15 +198,19 @@ void TestDataSource::unreadableFilesAreRefusedWithAReason_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("problem");
 
-    QTest::newRow("garbage") << QByteArray("this is not a database at all") << int(BookFile::Problem::NotABook);
+    QTest::newRow("garbage") << QByteArray("this is not a database at all")
+                             << int(BookFile::Problem::NotABook);
     QTest::newRow("empty") << QByteArray() << int(BookFile::Problem::NotABook);
     QByteArray jet(64, '\0');
     jet.replace(4, 15, "Standard Jet DB");
     QTest::newRow("access") << jet << int(BookFile::Problem::AccessDatabase);
-    QTest::newRow("sqlite without tables") << QByteArray("create table other (x)") << int(BookFile::Problem::MissingTables);
+    QTest::newRow("sqlite without tables")
+        << QByteArray("create table other (x)") << int(BookFile::Problem::MissingTables);
     QTest::newRow("missing") << QByteArray("missing") << int(BookFile::Problem::Missing);
-    QTest::newRow("real Access 97 file") << QByteArray("jet:testV1997.mdb") << int(BookFile::Problem::AccessDatabase);
-    QTest::newRow("real Access 2010 file") << QByteArray("jet:testV2010.accdb") << int(BookFile::Problem::AccessDatabase);
+    QTest::newRow("real Access 97 file")
+        << QByteArray("jet:testV1997.mdb") << int(BookFile::Problem::AccessDatabase);
+    QTest::newRow("real Access 2010 file")
+        << QByteArray("jet:testV2010.accdb") << int(BookFile::Problem::AccessDatabase);
 }
 
 void TestDataSource::unreadableFilesAreRefusedWithAReason()
@@ -262,7 +267,8 @@ void TestDataSource::noteSurvivesClosingAndReopeningTheBook()
 
 void TestDataSource::noteOnAReadOnlyBookIsReportedAndKept()
 {
-    QVERIFY(QFile::setPermissions(bookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(
+        QFile::setPermissions(bookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     DataSource source;
     source.setDatabaseFile(bookPath());
     QVERIFY(source.refresh());
@@ -289,9 +295,9 @@ void TestDataSource::seesNotesWrittenByAnotherCopyOfTheProgram()
 
     sqlite3 *other = nullptr;
     QCOMPARE(sqlite3_open(bookPath().toUtf8().constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "UPDATE tblMain SET note = 'from the other copy' WHERE ID = 1", nullptr,
-                          nullptr, nullptr),
-             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "UPDATE tblMain SET note = 'from the other copy' WHERE ID = 1",
+                 nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(other);
 
     QVERIFY(source.refresh());

@@ -51,12 +51,15 @@ void TestPageComposer::composesThePage_data()
         << QStringLiteral("The Orvalis: Book  p.12");
     QTest::newRow("section of the first paragraph, untrimmed")
         << QVariantList { 1, 1, 1, 1, 1 }
-        << QStringList { QString(), QStringLiteral(" II "), QString(), QString(), QString() } << 1 << false
+        << QStringList { QString(), QStringLiteral(" II "), QString(), QString(), QString() } << 1
+        << false
         << QStringLiteral("p2") + Gap + QStringLiteral("p3") + Gap + QStringLiteral("p4") + Gap
         << QStringLiteral("The Orvalis: Book - Section:  II   p.1");
     QTest::newRow("empty section label")
-        << QVariantList { 1, 1, 1, 1, 1 } << QStringList { QStringLiteral(""), QString(), QString(), QString(), QString() }
-        << 0 << false << QStringLiteral("p1") + Gap + QStringLiteral("p2") + Gap + QStringLiteral("p3") + Gap
+        << QVariantList { 1, 1, 1, 1, 1 }
+        << QStringList { QStringLiteral(""), QString(), QString(), QString(), QString() } << 0
+        << false
+        << QStringLiteral("p1") + Gap + QStringLiteral("p2") + Gap + QStringLiteral("p3") + Gap
         << QStringLiteral("The Orvalis: Book  p.1");
     QTest::newRow("no page on the first paragraph")
         << QVariantList { QVariant(), 4, 4, 4, 4 } << noSections << 0 << false
@@ -110,7 +113,8 @@ void TestPageComposer::cutsAtTheCharacterLimit()
     QFETCH(bool, truncated);
     const QString body(bodyLength, u'x');
     const QString path = m_dir.filePath(QStringLiteral("long%1.mdb").arg(bodyLength));
-    QVERIFY(writeTestBook(path, { { 1, QString(), body, QString() }, { 1, QString(), body, QString() } }));
+    QVERIFY(writeTestBook(
+        path, { { 1, QString(), body, QString() }, { 1, QString(), body, QString() } }));
     DataSource source;
     source.setDatabaseFile(path);
     QVERIFY(source.refresh());
@@ -124,9 +128,10 @@ void TestPageComposer::cutsAtTheCharacterLimit()
     } else {
         QCOMPARE(whole.size(), PageCharacterLimit + 2);
         QCOMPARE(page.text,
-                 whole.left(PageCharacterLimit) + Gap + QStringLiteral("-----------------\r\n")
-                     + QStringLiteral("WARNING: You requested more than 32,000 characters, which is more than "
-                                      "can be displayed. This output has been truncated to 31500 characters."));
+            whole.left(PageCharacterLimit) + Gap + QStringLiteral("-----------------\r\n")
+                + QStringLiteral(
+                    "WARNING: You requested more than 32,000 characters, which is more than "
+                    "can be displayed. This output has been truncated to 31500 characters."));
     }
 }
 
@@ -146,7 +151,8 @@ void TestPageComposer::highlightsTheFindText()
 {
     QFETCH(QString, findText);
     QFETCH(int, position);
-    QCOMPARE(highlightPosition(QStringLiteral("Let there be light"), findText), qsizetype(position));
+    QCOMPARE(
+        highlightPosition(QStringLiteral("Let there be light"), findText), qsizetype(position));
 }
 
 QTEST_GUILESS_MAIN(TestPageComposer)

@@ -7,8 +7,8 @@
 #include "optionsdialog.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -40,7 +40,10 @@ private slots:
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
-    QPlainTextEdit *box(const char *name) const { return main()->findChild<QPlainTextEdit *>(QLatin1String(name)); }
+    QPlainTextEdit *box(const char *name) const
+    {
+        return main()->findChild<QPlainTextEdit *>(QLatin1String(name));
+    }
 
     TestProgramFolder m_folder;
     ScriptedPrompts &m_prompts = m_folder.prompts;
@@ -51,7 +54,8 @@ void TestMainMenu::init()
 {
     TestBookSettings settings;
     settings.name = QStringLiteral("Menu Book");
-    QVERIFY(writeTestBook(m_folder.bookPath(QStringLiteral("95menu.mdb")), numberedParagraphs(40, 2, 5), settings));
+    QVERIFY(writeTestBook(
+        m_folder.bookPath(QStringLiteral("95menu.mdb")), numberedParagraphs(40, 2, 5), settings));
     m_app = m_folder.start();
     QVERIFY(m_app);
     main()->activateWindow();
@@ -89,24 +93,31 @@ void TestMainMenu::menuBarHoldsEveryEntry_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("File") << "&File"
-                          << QStringList { "&Print [Ctrl+P]", "-", "&Export to Text File [Ctrl+T]", "-", "E&xit [Ctrl+X]" };
+                          << QStringList { "&Print [Ctrl+P]", "-", "&Export to Text File [Ctrl+T]",
+                                 "-", "E&xit [Ctrl+X]" };
     QTest::newRow("Edit") << "&Edit" << QStringList { "&Copy [Ctrl+C]" };
     QTest::newRow("Change Book") << "&Change Book" << QStringList { "Menu Book" };
     QTest::newRow("View") << "&View"
-                          << QStringList { "&This text in new window... [Ctrl+N]", "&Headers Index... [Ctrl+H]",
-                                           "&Note Window", "-", "&Paragraphs per page >", "&Font Size >" };
+                          << QStringList { "&This text in new window... [Ctrl+N]",
+                                 "&Headers Index... [Ctrl+H]", "&Note Window", "-",
+                                 "&Paragraphs per page >", "&Font Size >" };
     QTest::newRow("Paragraphs per page")
         << "&Paragraphs per page"
-        << QStringList { "1 [Shift+F1]", "2 [Shift+F2]", "3 [Shift+F3]", "4 [Shift+F4]", "5 [Shift+F5]",
-                         "6 [Shift+F6]", "7 [Shift+F7]", "8 [Shift+F8]", "9 [Shift+F9]", "10 [Shift+F11]" };
+        << QStringList { "1 [Shift+F1]", "2 [Shift+F2]", "3 [Shift+F3]", "4 [Shift+F4]",
+               "5 [Shift+F5]", "6 [Shift+F6]", "7 [Shift+F7]", "8 [Shift+F8]", "9 [Shift+F9]",
+               "10 [Shift+F11]" };
     QTest::newRow("Font Size") << "&Font Size"
-                               << QStringList { "&Small", "&Medium", "&Large", "&Extra Large", "&Really too large" };
+                               << QStringList { "&Small", "&Medium", "&Large", "&Extra Large",
+                                      "&Really too large" };
     QTest::newRow("Tools") << "&Tools"
-                           << QStringList { "&Options... [Ctrl+O]", "-", "&Find Your Note... [Ctrl+Y]",
-                                            "&Goto Page... [F5]", "-", "&Feast Preparation Wizard..." };
+                           << QStringList { "&Options... [Ctrl+O]", "-",
+                                  "&Find Your Note... [Ctrl+Y]", "&Goto Page... [F5]", "-",
+                                  "&Feast Preparation Wizard..." };
     QTest::newRow("BookMark") << "&BookMark"
-                              << QStringList { "&Add Bookmark [Ctrl+A]", "&Edit/Remove BookMarks", "-" };
-    QTest::newRow("Help") << "&Help" << QStringList { "Other Bahá'í Software you can get!", "-", "&About..." };
+                              << QStringList { "&Add Bookmark [Ctrl+A]", "&Edit/Remove BookMarks",
+                                     "-" };
+    QTest::newRow("Help") << "&Help"
+                          << QStringList { "Other Bahá'í Software you can get!", "-", "&About..." };
 }
 
 void TestMainMenu::menuBarHoldsEveryEntry()
@@ -121,7 +132,8 @@ void TestMainMenu::menuBarHoldsEveryEntry()
         }
         titles.append(m->title());
     }
-    QFAIL(qPrintable(QStringLiteral("no menu ") + menu + QStringLiteral(" among ") + titles.join(u',')));
+    QFAIL(qPrintable(
+        QStringLiteral("no menu ") + menu + QStringLiteral(" among ") + titles.join(u',')));
 }
 
 void TestMainMenu::paragraphsPerPageReachThePage()
@@ -266,12 +278,18 @@ void TestMainMenu::shortcutsWorkInsideTheTextBoxes_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("action");
 
-    QTest::newRow("Ctrl+A in the note") << "txtNote" << int(Qt::Key_A) << int(Qt::ControlModifier) << "mnuBookMark(0)";
-    QTest::newRow("Ctrl+C in the page") << "txtMain" << int(Qt::Key_C) << int(Qt::ControlModifier) << "mnuEdit(0)";
-    QTest::newRow("Ctrl+X in the note") << "txtNote" << int(Qt::Key_X) << int(Qt::ControlModifier) << "mnuFile(4)";
-    QTest::newRow("Shift+F11 in the page") << "txtMain" << int(Qt::Key_F11) << int(Qt::ShiftModifier) << "mnuPara(10)";
-    QTest::newRow("Shift+F3 in the note") << "txtNote" << int(Qt::Key_F3) << int(Qt::ShiftModifier) << "mnuPara(3)";
-    QTest::newRow("Shift+F10 does nothing") << "txtMain" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << QString();
+    QTest::newRow("Ctrl+A in the note")
+        << "txtNote" << int(Qt::Key_A) << int(Qt::ControlModifier) << "mnuBookMark(0)";
+    QTest::newRow("Ctrl+C in the page")
+        << "txtMain" << int(Qt::Key_C) << int(Qt::ControlModifier) << "mnuEdit(0)";
+    QTest::newRow("Ctrl+X in the note")
+        << "txtNote" << int(Qt::Key_X) << int(Qt::ControlModifier) << "mnuFile(4)";
+    QTest::newRow("Shift+F11 in the page")
+        << "txtMain" << int(Qt::Key_F11) << int(Qt::ShiftModifier) << "mnuPara(10)";
+    QTest::newRow("Shift+F3 in the note")
+        << "txtNote" << int(Qt::Key_F3) << int(Qt::ShiftModifier) << "mnuPara(3)";
+    QTest::newRow("Shift+F10 does nothing")
+        << "txtMain" << int(Qt::Key_F10) << int(Qt::ShiftModifier) << QString();
 }
 
 void TestMainMenu::shortcutsWorkInsideTheTextBoxes()
@@ -305,7 +323,8 @@ void TestMainMenu::everyControlHasAnAccessibleName()
 {
     QStringList unnamed;
     for (QWidget *w : main()->findChildren<QWidget *>()) {
-        if (qobject_cast<QMenu *>(w) || w->objectName().isEmpty() || w->objectName().startsWith(u"qt_"))
+        if (qobject_cast<QMenu *>(w) || w->objectName().isEmpty()
+            || w->objectName().startsWith(u"qt_"))
             continue;
         if (w->accessibleName().isEmpty())
             unnamed.append(w->objectName());
@@ -313,9 +332,12 @@ void TestMainMenu::everyControlHasAnAccessibleName()
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
     QCOMPARE(box("txtMain")->accessibleName(), QStringLiteral("Page text"));
     QCOMPARE(box("txtNote")->accessibleName(), QStringLiteral("Note"));
-    QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("txtFind"))->accessibleName(), QStringLiteral("Text to look for"));
-    QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("cmbGoto"))->accessibleName(), QStringLiteral("Section list"));
-    QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("hsbMain"))->accessibleName(), QStringLiteral("Page"));
+    QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("txtFind"))->accessibleName(),
+        QStringLiteral("Text to look for"));
+    QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("cmbGoto"))->accessibleName(),
+        QStringLiteral("Section list"));
+    QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("hsbMain"))->accessibleName(),
+        QStringLiteral("Page"));
 }
 
 QTEST_MAIN(TestMainMenu)

@@ -32,10 +32,22 @@ private slots:
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
-    QString pageText() const { return main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"))->toPlainText(); }
-    QScrollBar *scrollBar() const { return main()->findChild<QScrollBar *>(QStringLiteral("hsbMain")); }
-    QComboBox *sections() const { return main()->findChild<QComboBox *>(QStringLiteral("cmbGoto")); }
-    void click(const char *button) const { main()->findChild<QToolButton *>(QLatin1String(button))->click(); }
+    QString pageText() const
+    {
+        return main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"))->toPlainText();
+    }
+    QScrollBar *scrollBar() const
+    {
+        return main()->findChild<QScrollBar *>(QStringLiteral("hsbMain"));
+    }
+    QComboBox *sections() const
+    {
+        return main()->findChild<QComboBox *>(QStringLiteral("cmbGoto"));
+    }
+    void click(const char *button) const
+    {
+        main()->findChild<QToolButton *>(QLatin1String(button))->click();
+    }
 
     TestProgramFolder m_folder;
     ScriptedPrompts &m_prompts = m_folder.prompts;
@@ -116,17 +128,20 @@ void TestNavigation::sectionWithAnApostropheIsFound()
     QCOMPARE(sections()->itemText(1), QStringLiteral("Gideon's Band"));
     emit sections()->activated(1);
     QCOMPARE(pageText(), QStringLiteral("three\n\nfour\n\n"));
-    QCOMPARE(main()->windowTitle(), QStringLiteral("The Orvalis: Gaps - Section: Gideon's Band  pp.2-8"));
+    QCOMPARE(main()->windowTitle(),
+        QStringLiteral("The Orvalis: Gaps - Section: Gideon's Band  pp.2-8"));
     // A label is looked up trimmed, so one stored with blanks is not found.
     emit sections()->activated(2);
-    QCOMPARE(m_prompts.texts(), QStringList { QStringLiteral("No more text found with your attributes.") });
+    QCOMPARE(m_prompts.texts(),
+        QStringList { QStringLiteral("No more text found with your attributes.") });
     QCOMPARE(pageText(), QStringLiteral("three\n\nfour\n\n"));
 }
 
 void TestNavigation::toolsRefuseInQueryMode()
 {
     QString error;
-    main()->dataMain().setRecordSource(Criterion::like(TextField::Body, QStringLiteral("*light*"), &error));
+    main()->dataMain().setRecordSource(
+        Criterion::like(TextField::Body, QStringLiteral("*light*"), &error));
     QVERIFY(main()->dataMain().refresh());
     QVERIFY(main()->QueryMode());
     QCOMPARE(pageText(), QStringLiteral("five light\n\nseven light\n\n"));
@@ -134,15 +149,16 @@ void TestNavigation::toolsRefuseInQueryMode()
 
     scrollBar()->setValue(30);
     QCOMPARE(m_prompts.messages.size(), 1);
-    QCOMPARE(m_prompts.messages[0].text, QStringLiteral("Please press the UnQuery button to return all the "
-                                                        "paragraphs back before using this tool."));
+    QCOMPARE(m_prompts.messages[0].text,
+        QStringLiteral("Please press the UnQuery button to return all the "
+                       "paragraphs back before using this tool."));
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Information);
     QCOMPARE(scrollBar()->value(), 30);
 
     emit sections()->activated(0);
     QCOMPARE(m_prompts.messages.size(), 2);
     QCOMPARE(m_prompts.messages[1].text,
-             QStringLiteral("You can't use this tool in a query. Press the UnQuery button if need be."));
+        QStringLiteral("You can't use this tool in a query. Press the UnQuery button if need be."));
     QCOMPARE(m_prompts.messages[1].icon, MessageIcon::Exclamation);
     QCOMPARE(pageText(), QStringLiteral("five light\n\nseven light\n\n"));
 
@@ -163,11 +179,13 @@ void TestNavigation::emptyQueryResultBringsTheWholeBookBack()
 {
     click("datMainNext");
     QString error;
-    main()->dataMain().setRecordSource(Criterion::like(TextField::Body, QStringLiteral("*darkness*"), &error));
+    main()->dataMain().setRecordSource(
+        Criterion::like(TextField::Body, QStringLiteral("*darkness*"), &error));
     QVERIFY(main()->dataMain().refresh());
     QCOMPARE(m_prompts.messages.size(), 1);
     QCOMPARE(m_prompts.messages[0].text,
-             QStringLiteral("There were no paragraphs with the text you chose. Try other text, or less text."));
+        QStringLiteral(
+            "There were no paragraphs with the text you chose. Try other text, or less text."));
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Information);
     QVERIFY(!main()->QueryMode());
     QCOMPARE(main()->dataMain().recordSourceText(), QStringLiteral("tblMain"));

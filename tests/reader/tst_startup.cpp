@@ -90,7 +90,8 @@ void TestStartup::firstStartUsesTheDefaults()
         QCOMPARE(pane->palette().color(QPalette::Text), QColor(Qt::white));
         QCOMPARE(pane->palette().color(QPalette::Base), QColor(Qt::blue));
     }
-    QCOMPARE(main->windowTitle(), QStringLiteral("The Orvalis: First Book - Section: Section 1  pp.1-2"));
+    QCOMPARE(main->windowTitle(),
+        QStringLiteral("The Orvalis: First Book - Section: Section 1  pp.1-2"));
     auto *page = main->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
     QCOMPARE(page->toPlainText(), QStringLiteral("Paragraph 1\n\nParagraph 2\n\nParagraph 3\n\n"));
     QVERIFY(main->menu().books[0]->isChecked());
@@ -113,7 +114,8 @@ void TestStartup::changeBookBringsTheBooksOwnParagraphsPerPage()
     QVERIFY(!main->menu().books[0]->isChecked());
     QVERIFY(main->menu().paragraphsEntry(4)->isChecked());
     QVERIFY(!main->menu().paragraphsEntry(3)->isChecked());
-    QCOMPARE(main->windowTitle(), QStringLiteral("The Orvalis: Second Book - Section: Section 1  pp.1-2"));
+    QCOMPARE(main->windowTitle(),
+        QStringLiteral("The Orvalis: Second Book - Section: Section 1  pp.1-2"));
     auto *page = main->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
     QCOMPARE(page->toPlainText().count(QStringLiteral("Paragraph")), 4);
     QVERIFY(m_prompts.messages.isEmpty());
@@ -149,7 +151,8 @@ void TestStartup::closingSavesEveryKeyOnce()
     file.beginGroup(QStringLiteral("Settings"));
     QCOMPARE(file.childKeys().size(), 10 + 205);
     for (int slot = 0; slot <= 40; ++slot) {
-        for (const char *prefix : { "BookMarkText", "BookMarkBook", "BookMarkID", "BookMarkDataBaseName", "BookMarkPage" })
+        for (const char *prefix : { "BookMarkText", "BookMarkBook", "BookMarkID",
+                 "BookMarkDataBaseName", "BookMarkPage" })
             QVERIFY2(file.contains(QLatin1String(prefix) + QString::number(slot)), prefix);
     }
     QCOMPARE(file.value(QStringLiteral("BookMarkText40")).toString(), QStringLiteral("Last slot"));
@@ -161,7 +164,7 @@ void TestStartup::closingSavesEveryKeyOnce()
     SettingsStore store(again);
     QCOMPARE(store.text(QStringLiteral("Forecolor"), QString()), QStringLiteral("16777215"));
     QCOMPARE(store.text(QStringLiteral("CommunityName"), QString()),
-             QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of "));
+        QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of "));
     QCOMPARE(store.text(QStringLiteral("paragraphsperpage"), QString()), QStringLiteral("3"));
     QCOMPARE(store.text(QStringLiteral("VIEWNOTE"), QString()), QStringLiteral("True"));
 }
@@ -188,8 +191,9 @@ void TestStartup::noBookEndsTheProgram()
     QVERIFY(!app.StartApplication());
     QCOMPARE(m_prompts.messages.size(), 1);
     QCOMPARE(m_prompts.messages[0].text,
-             QStringLiteral("Error: Unable to find any *.MDB file in the SAME directory as orvalis.exe. Contact ")
-                 + supportContact() + QStringLiteral(" and I'll help you."));
+        QStringLiteral(
+            "Error: Unable to find any *.MDB file in the SAME directory as orvalis.exe. Contact ")
+            + supportContact() + QStringLiteral(" and I'll help you."));
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Exclamation);
     QVERIFY(!QFile::exists(settingsPath()));
 }
@@ -205,8 +209,9 @@ void TestStartup::missingFirstBookEndsTheProgram()
     QVERIFY(!main.Load(nullptr));
     QCOMPARE(m_prompts.messages.size(), 1);
     QCOMPARE(m_prompts.messages[0].text,
-             QStringLiteral("Unable to find: ") + first
-                 + QStringLiteral("\r\n\r\nPlease make sure it is in the same directory as this program."));
+        QStringLiteral("Unable to find: ") + first
+            + QStringLiteral(
+                "\r\n\r\nPlease make sure it is in the same directory as this program."));
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Critical);
 }
 
@@ -220,7 +225,7 @@ void TestStartup::unreadableFileAmongGoodBooksIsReportedAndLeftOut()
     QVERIFY(app.StartApplication());
     QCOMPARE(m_prompts.messages.size(), 1);
     QCOMPARE(m_prompts.messages[0].text,
-             QStringLiteral("Error in assigning info databases. Please contact ") + supportContact());
+        QStringLiteral("Error in assigning info databases. Please contact ") + supportContact());
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::None);
     const MainMenu &menu = app.mainWindow()->menu();
     QCOMPARE(menu.books.size(), 2);
@@ -235,7 +240,8 @@ void TestStartup::bookWithParagraphsOutOfRangeIsReported()
     QVERIFY(app.StartApplication());
     MainWindow *main = app.mainWindow();
     main->menu().books[1]->trigger();
-    QCOMPARE(m_prompts.texts(), QStringList { QStringLiteral("Error in DoBookChange(). Contact ") + supportContact() });
+    QCOMPARE(m_prompts.texts(),
+        QStringList { QStringLiteral("Error in DoBookChange(). Contact ") + supportContact() });
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::None);
     // The book is open; the page keeps its paragraphs per page.
     QCOMPARE(app.library().CurrentBook, 1);
@@ -255,13 +261,14 @@ void TestStartup::noteIsWrittenWhenThePageMoves()
         QTest::keyClicks(note, QStringLiteral("My note"));
         main->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
         QCOMPARE(readNote(m_folder.bookPath(QStringLiteral("95first.mdb")), 1).toString(),
-                 QStringLiteral("My note"));
+            QStringLiteral("My note"));
         QCOMPARE(note->toPlainText(), QString());
         QTest::keyClicks(note, QStringLiteral("Second"));
         main->close();
     }
     QVERIFY(m_prompts.messages.isEmpty());
-    QCOMPARE(readNote(m_folder.bookPath(QStringLiteral("95first.mdb")), 2).toString(), QStringLiteral("Second"));
+    QCOMPARE(readNote(m_folder.bookPath(QStringLiteral("95first.mdb")), 2).toString(),
+        QStringLiteral("Second"));
 
     // Opened again, the page's note is there.
     Application again(places(), m_folder.store(), m_prompts);
@@ -281,7 +288,8 @@ void TestStartup::noteOnAReadOnlyBookStaysInTheBox()
     QTest::keyClicks(note, QStringLiteral("Do not lose me"));
     main->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
     QCOMPARE(m_prompts.messages.size(), 1);
-    QVERIFY(m_prompts.messages[0].text.startsWith(QStringLiteral("Your note could not be saved in ")));
+    QVERIFY(
+        m_prompts.messages[0].text.startsWith(QStringLiteral("Your note could not be saved in ")));
     QCOMPARE(note->toPlainText(), QStringLiteral("Do not lose me"));
     QCOMPARE(main->dataMain().position(), 0);
 

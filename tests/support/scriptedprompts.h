@@ -17,7 +17,10 @@ public:
         MessageIcon icon;
     };
 
-    void message(const QString &text, MessageIcon icon) override { messages.append({ text, icon }); }
+    void message(const QString &text, MessageIcon icon) override
+    {
+        messages.append({ text, icon });
+    }
     bool ask(const QString &text) override
     {
         questions.append(text);
@@ -61,8 +64,7 @@ public:
     std::deque<bool> printers;
 
 private:
-    template<typename T, typename D>
-    static T takeFront(std::deque<T> &queue, D fallback)
+    template <typename T, typename D> static T takeFront(std::deque<T> &queue, D fallback)
     {
         if (queue.empty())
             return T(fallback);

@@ -19,25 +19,26 @@ void bindText(sqlite3_stmt *stmt, int index, const QString &text)
 } // namespace
 
 bool writeTestBook(const QString &path, const std::vector<TestParagraph> &paragraphs,
-                   const TestBookSettings &settings)
+    const TestBookSettings &settings)
 {
     QFile::remove(path);
     sqlite3 *db = nullptr;
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         return false;
     bool ok = sqlite3_exec(db,
-                           "BEGIN;"
-                           "CREATE TABLE tblMain (ID INTEGER NOT NULL UNIQUE, page INTEGER, roman TEXT,"
-                           " body TEXT, note TEXT);"
-                           "CREATE TABLE tblSettings (ApplicationName TEXT, ApplicationNumberofParagraphs"
-                           " INTEGER, ApplicationNumberofPages INTEGER, ApplicationNumberofSections INTEGER,"
-                           " ApplicationStartingPage INTEGER, ApplicationSectionsToShow INTEGER);",
-                           nullptr, nullptr, nullptr)
+                  "BEGIN;"
+                  "CREATE TABLE tblMain (ID INTEGER NOT NULL UNIQUE, page INTEGER, roman TEXT,"
+                  " body TEXT, note TEXT);"
+                  "CREATE TABLE tblSettings (ApplicationName TEXT, ApplicationNumberofParagraphs"
+                  " INTEGER, ApplicationNumberofPages INTEGER, ApplicationNumberofSections INTEGER,"
+                  " ApplicationStartingPage INTEGER, ApplicationSectionsToShow INTEGER);",
+                  nullptr, nullptr, nullptr)
         == SQLITE_OK;
     sqlite3_stmt *insert = nullptr;
     ok = ok
-        && sqlite3_prepare_v2(db, "INSERT INTO tblMain (ID, page, roman, body, note) VALUES (?,?,?,?,?)", -1,
-                              &insert, nullptr)
+        && sqlite3_prepare_v2(db,
+               "INSERT INTO tblMain (ID, page, roman, body, note) VALUES (?,?,?,?,?)", -1, &insert,
+               nullptr)
             == SQLITE_OK;
     int id = 0;
     int highestPage = 0;
@@ -63,10 +64,13 @@ bool writeTestBook(const QString &path, const std::vector<TestParagraph> &paragr
 
     sqlite3_stmt *info = nullptr;
     ok = ok
-        && sqlite3_prepare_v2(db, "INSERT INTO tblSettings VALUES (?,?,?,?,?,?)", -1, &info, nullptr) == SQLITE_OK;
+        && sqlite3_prepare_v2(
+               db, "INSERT INTO tblSettings VALUES (?,?,?,?,?,?)", -1, &info, nullptr)
+            == SQLITE_OK;
     if (ok) {
         bindText(info, 1, settings.name);
-        sqlite3_bind_int(info, 2, settings.paragraphs ? settings.paragraphs : int(paragraphs.size()));
+        sqlite3_bind_int(
+            info, 2, settings.paragraphs ? settings.paragraphs : int(paragraphs.size()));
         sqlite3_bind_int(info, 3, settings.pages ? settings.pages : highestPage);
         sqlite3_bind_int(info, 4, settings.sections ? settings.sections : sections);
         sqlite3_bind_int(info, 5, settings.startingPage);
@@ -97,12 +101,15 @@ QVariant readNote(const QString &path, int id)
 {
     sqlite3 *db = nullptr;
     QVariant note;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        == SQLITE_OK) {
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT note FROM tblMain WHERE ID = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT note FROM tblMain WHERE ID = ?", -1, &stmt, nullptr)
+            == SQLITE_OK) {
             sqlite3_bind_int(stmt, 1, id);
             if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
-                note = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+                note = QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
         }
         sqlite3_finalize(stmt);
     }

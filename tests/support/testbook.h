@@ -16,7 +16,7 @@ struct TestParagraph {
 struct TestBookSettings {
     QString name = QStringLiteral("Test Book");
     int paragraphs = 0; // 0: the number of paragraphs written
-    int pages = 0;      // 0: the highest page written
+    int pages = 0; // 0: the highest page written
     int sections = 0;
     int startingPage = 1;
     int sectionsToShow = 3;
@@ -24,7 +24,7 @@ struct TestBookSettings {
 
 // IDs run 1, 2, 3... in the order given.
 bool writeTestBook(const QString &path, const std::vector<TestParagraph> &paragraphs,
-                   const TestBookSettings &settings = {});
+    const TestBookSettings &settings = {});
 
 // A book of `count` paragraphs "Paragraph 1".."Paragraph n", pagesPerParagraph
 // pages apart... one paragraph per page unless perPage says otherwise, and

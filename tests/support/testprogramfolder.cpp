@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QSettings>
 
-TestProgramFolder::TestProgramFolder() { reset(); }
+TestProgramFolder::TestProgramFolder()
+{
+    reset();
+}
 
 TestProgramFolder::~TestProgramFolder() = default;
 
@@ -27,7 +30,10 @@ QString TestProgramFolder::bookPath(const QString &file) const
     return m_dir.filePath(QStringLiteral("books/") + file);
 }
 
-QString TestProgramFolder::settingsPath() const { return m_dir.filePath(QStringLiteral("orvalis.conf")); }
+QString TestProgramFolder::settingsPath() const
+{
+    return m_dir.filePath(QStringLiteral("orvalis.conf"));
+}
 
 BookPlaces TestProgramFolder::places() const
 {
