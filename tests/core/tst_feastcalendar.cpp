@@ -1,0 +1,73 @@
+#include "feastcalendar.h"
+
+#include <QTest>
+
+class TestFeastCalendar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startingDaysLieNineteenDaysApart();
+    void listEntriesNameTheFeastAndItsDay();
+    void proposesTheComingFeast_data();
+    void proposesTheComingFeast();
+};
+
+void TestFeastCalendar::startingDaysLieNineteenDaysApart()
+{
+    // Splendor opens the year on March 21; Sovereignty and Dominion fall in the
+    // next calendar year, so they are read one year on here.
+    for (int year : { 2026, 2027, 2028 }) {
+        QDate previous = feastStartDate(1, year);
+        QVERIFY(previous.isValid());
+        for (int row = 2; row <= FeastCount; ++row) {
+            const QDate start = feastStartDate(row, row >= 17 ? year + 1 : year);
+            QVERIFY2(start.isValid(), FeastMonthTable[size_t(row)].FeastDate);
+            const bool leap = QDate::isLeapYear(year + 1);
+            QCOMPARE(previous.daysTo(start), row == 19 ? (leap ? 24 : 23) : 19);
+            previous = start;
+        }
+    }
+}
+
+void TestFeastCalendar::listEntriesNameTheFeastAndItsDay()
+{
+    QCOMPARE(feastListEntry(1), QStringLiteral("Splendor (March 21)"));
+    QCOMPARE(feastListEntry(16), QStringLiteral("Honour (December 31)"));
+    QCOMPARE(feastListEntry(19), QStringLiteral("Loftiness (March 2)"));
+}
+
+void TestFeastCalendar::proposesTheComingFeast_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("proposed");
+
+    QTest::newRow("Loftiness starts today") << QDate(2027, 3, 2) << "Loftiness";
+    QTest::newRow("Splendor 18 days ahead") << QDate(2027, 3, 3) << "Splendor";
+    QTest::newRow("Splendor starts today") << QDate(2027, 3, 21) << "Splendor";
+    QTest::newRow("Glory 18 days ahead") << QDate(2027, 3, 22) << "Glory";
+    QTest::newRow("mid month proposes the next") << QDate(2027, 5, 8) << "Grandeur";
+    QTest::newRow("Beauty starts today") << QDate(2027, 4, 28) << "Beauty";
+    QTest::newRow("Dominion's day") << QDate(2027, 2, 7) << "Dominion";
+    QTest::newRow("gap after Dominion, common year") << QDate(2027, 2, 8) << "Loftiness";
+    QTest::newRow("last day of the gap, common year") << QDate(2027, 2, 11) << "Loftiness";
+    QTest::newRow("Loftiness by the rule, common year") << QDate(2027, 2, 12) << "Loftiness";
+    QTest::newRow("gap, leap year") << QDate(2028, 2, 12) << "Loftiness";
+    QTest::newRow("Loftiness by the rule, leap year") << QDate(2028, 2, 13) << "Loftiness";
+    QTest::newRow("Questions starts today") << QDate(2027, 12, 12) << "Questions";
+    QTest::newRow("Honour 18 days ahead") << QDate(2027, 12, 13) << "Honour";
+    QTest::newRow("Honour starts today") << QDate(2027, 12, 31) << "Honour";
+    QTest::newRow("new year proposes Sovereignty") << QDate(2028, 1, 1) << "Sovereignty";
+    QTest::newRow("Sovereignty starts today") << QDate(2028, 1, 19) << "Sovereignty";
+    QTest::newRow("Dominion 18 days ahead") << QDate(2028, 1, 20) << "Dominion";
+}
+
+void TestFeastCalendar::proposesTheComingFeast()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, proposed);
+    QCOMPARE(
+        QString::fromLatin1(FeastMonthTable[size_t(comingFeastRow(today))].FeastName), proposed);
+}
+
+QTEST_GUILESS_MAIN(TestFeastCalendar)
+#include "tst_feastcalendar.moc"
