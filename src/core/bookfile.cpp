@@ -127,6 +127,12 @@ bool BookFile::readInfo(BookInfo *info, QString *error) const
     return true;
 }
 
+bool BookFile::hasParagraphs() const
+{
+    SqliteStatement row(m_connection, "SELECT 1 FROM tblMain LIMIT 1");
+    return row.step();
+}
+
 qint64 BookFile::dataVersion() const
 {
     SqliteStatement pragma(m_connection, "PRAGMA data_version");

@@ -20,6 +20,7 @@ public:
         NotABook, // not an SQLite file at all
         MissingTables, // SQLite, but without tblMain/tblSettings as a book has them
         CannotOpen, // permissions, locks, I/O
+        NoParagraphs, // a book whose tblMain has no row: nothing to read
     };
 
     struct OpenResult {
@@ -35,6 +36,8 @@ public:
     bool isReadOnly() const { return m_connection.isReadOnly(); }
 
     bool readInfo(BookInfo *info, QString *error) const;
+    // False when tblMain holds no row: such a book has nothing to show.
+    bool hasParagraphs() const;
 
     // The paragraphs as last read; reloaded when another connection (another
     // copy of the program) has committed a change since.

@@ -4,6 +4,7 @@
 #include "supportcontact.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 BookPlaces BookPlaces::standard()
@@ -21,7 +22,9 @@ namespace {
 QStringList listBooks(const QString &folder, const QString &pattern)
 {
     QDir dir(folder);
-    return dir.entryList({ pattern }, QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name);
+    // Files that may not be read are listed too: they are reported when
+    // their settings cannot be read, not dropped without a word.
+    return dir.entryList({ pattern }, QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 bool hasProbeFile(const QString &folder)
@@ -74,7 +77,23 @@ QString BookLibrary::bookPath(int index) const
     return m_folder + book(index).DatabaseFile.trimmed();
 }
 
-std::vector<BookLibrary::ReadFailure> BookLibrary::ReadBookSettings()
+std::optional<BookLibrary::ReadFailure> BookLibrary::checkBook(const QString &path, BookInfo *info)
+{
+    BookFile::OpenResult opened = BookFile::open(path);
+    if (!opened.book)
+        return ReadFailure { -1, path, opened.problem, opened.error };
+    BookInfo read;
+    QString error;
+    if (!opened.book->readInfo(&read, &error))
+        return ReadFailure { -1, path, BookFile::Problem::MissingTables, error };
+    if (!opened.book->hasParagraphs())
+        return ReadFailure { -1, path, BookFile::Problem::NoParagraphs, QString() };
+    if (info)
+        *info = read;
+    return std::nullopt;
+}
+
+std::vector<BookLibrary::ReadFailure> BookLibrary::ReadBookSettings(const ReadListener &listener)
 {
     std::vector<ReadFailure> failures;
     std::vector<BookEntry> readable;
@@ -85,23 +104,48 @@ std::vector<BookLibrary::ReadFailure> BookLibrary::ReadBookSettings()
             readable.push_back(entry);
             continue;
         }
-        BookFile::OpenResult opened = BookFile::open(path);
         BookInfo info;
-        QString error = opened.error;
-        if (opened.book && opened.book->readInfo(&info, &error)) {
-            entry.BookName = info.name;
-            entry.NumberofParagraphs = info.numberOfParagraphs;
-            entry.NumberofPages = info.numberOfPages;
-            entry.NumberofSections = info.numberOfSections;
-            entry.StartingPage = info.startingPage;
-            entry.SectionsToShow = info.sectionsToShow;
-            readable.push_back(entry);
-        } else {
-            failures.push_back({ i, path, opened.problem, error });
+        if (auto failure = checkBook(path, &info)) {
+            failure->index = i;
+            failures.push_back(*failure);
+            if (listener.bookFailed)
+                listener.bookFailed(*failure);
+            continue;
         }
+        entry.BookName = info.name;
+        entry.NumberofParagraphs = info.numberOfParagraphs;
+        entry.NumberofPages = info.numberOfPages;
+        entry.NumberofSections = info.numberOfSections;
+        entry.StartingPage = info.startingPage;
+        entry.SectionsToShow = info.sectionsToShow;
+        if (listener.bookRead)
+            listener.bookRead(entry.BookName);
+        readable.push_back(entry);
     }
     m_books = std::move(readable);
     return failures;
+}
+
+QString BookLibrary::ReadFailure::fileAndReason() const
+{
+    QString reason;
+    switch (problem) {
+    case BookFile::Problem::Missing:
+        reason = QStringLiteral("file not found");
+        break;
+    case BookFile::Problem::NotABook:
+        reason = QStringLiteral("file is not a database");
+        break;
+    case BookFile::Problem::NoParagraphs:
+        reason = QStringLiteral("tblMain has no paragraphs");
+        break;
+    default:
+        reason = error;
+        if (reason.endsWith(u'.'))
+            reason.chop(1);
+        break;
+    }
+    return QFileInfo(path).fileName() + QStringLiteral(": ") + reason;
 }
 
 namespace LibraryMessages {
@@ -144,6 +188,11 @@ QString assignGetInfoError()
 QString doBookChangeError()
 {
     return QStringLiteral("Error in DoBookChange(). Contact ") + supportContact();
+}
+
+QString withReason(const QString &message, const BookLibrary::ReadFailure &failure)
+{
+    return message + QStringLiteral("\r\n") + failure.fileAndReason();
 }
 
 } // namespace LibraryMessages

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 // One book of the library: its file and what its tblSettings says.
@@ -41,11 +43,26 @@ public:
         QString path;
         BookFile::Problem problem;
         QString error;
+
+        // The line a message adds for the reader: the file's name and why it
+        // cannot be read, e.g. "95a.mdb: file is not a database".
+        QString fileAndReason() const;
     };
-    // Reads each book's tblSettings. A file that cannot be read as a book is
-    // left out of the library and reported; the books after it still load.
-    // Book 0 missing altogether is left for the caller to report.
-    std::vector<ReadFailure> ReadBookSettings();
+    // Reads each book's tblSettings. A file that cannot be read as a book (an
+    // empty tblMain included) is left out of the library and reported; the
+    // books after it still load. Book 0 missing altogether is left for the
+    // caller to report. The listener hears of each book as it is read, so a
+    // splash window can follow along and a failure is told in its turn.
+    struct ReadListener {
+        std::function<void(const QString &bookName)> bookRead;
+        std::function<void(const ReadFailure &failure)> bookFailed;
+    };
+    std::vector<ReadFailure> ReadBookSettings(const ReadListener &listener = {});
+
+    // Why the file cannot be opened as a book with paragraphs to show, or
+    // nothing when it can. Checked before a book is bound, so a book that
+    // has gone or been damaged since start-up leaves the open book alone.
+    static std::optional<ReadFailure> checkBook(const QString &path, BookInfo *info = nullptr);
 
     const std::vector<BookEntry> &BookTable() const { return m_books; }
     const QString &BookFolder() const { return m_folder; }
@@ -69,4 +86,6 @@ QString mainDatabaseError();
 QString assignNewDatabaseError();
 QString assignGetInfoError();
 QString doBookChangeError();
+// A message followed, on a line of its own, by the file's name and reason.
+QString withReason(const QString &message, const BookLibrary::ReadFailure &failure);
 }

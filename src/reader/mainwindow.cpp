@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int SectionListLimit = 499;
-constexpr int FurtherPageTries = 10;
 constexpr double NoteHeightAtStart = 700;
 
 // Composed text and messages use CR LF; the text boxes hold LF.
@@ -52,6 +51,7 @@ MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStor
     , m_settings(settings)
     , m_store(store)
     , m_prompts(prompts)
+    , m_navigation(m_datMain, prompts)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Orvalis Product"));
@@ -230,10 +230,19 @@ void MainWindow::connectControls()
 
 bool MainWindow::Load(SplashWindow *splash)
 {
-    // Each file that is not a readable book is reported and left out.
-    const auto unreadable = m_library.ReadBookSettings();
-    for (size_t i = 0; i < unreadable.size(); ++i)
-        m_prompts.message(LibraryMessages::infoDatabaseError(), MessageIcon::None);
+    // Each file that is not a readable book is reported and left out; the
+    // splash window names each book while it is read.
+    BookLibrary::ReadListener listener;
+    listener.bookRead = [splash](const QString &name) {
+        if (splash)
+            splash->setTitle(QStringLiteral("Loading: ") + name);
+    };
+    listener.bookFailed = [this](const BookLibrary::ReadFailure &failure) {
+        m_prompts.message(
+            LibraryMessages::withReason(LibraryMessages::infoDatabaseError(), failure),
+            MessageIcon::None);
+    };
+    m_library.ReadBookSettings(listener);
     if (m_library.count() == 0) {
         m_prompts.message(LibraryMessages::noBookFound(), MessageIcon::Exclamation);
         return false;
@@ -241,8 +250,6 @@ bool MainWindow::Load(SplashWindow *splash)
     for (int i = 0; i < m_library.count(); ++i) {
         QAction *item = m_menu.addBook(m_library.book(i).BookName);
         connect(item, &QAction::triggered, this, [this, i] { DoBookChange(i); });
-        if (splash)
-            splash->setTitle(QStringLiteral("Loading: ") + m_library.book(i).BookName);
     }
     if (splash)
         splash->setTitle(QStringLiteral("Done."));
@@ -272,17 +279,36 @@ bool MainWindow::Load(SplashWindow *splash)
     return true;
 }
 
+void MainWindow::checkBookEntry(int index)
+{
+    for (int i = 0; i < m_menu.books.size(); ++i)
+        m_menu.books[i]->setChecked(i == index);
+}
+
 void MainWindow::DoBookChange(int index)
 {
     // A note that cannot be saved keeps the reader on its book.
     if (index < 0 || index >= m_library.count() || !m_datMain.commitNote())
         return;
-    if (QAction *open = m_menu.books.value(m_library.CurrentBook))
-        open->setChecked(false);
+    // A book that has gone or been damaged since start-up, or holds no
+    // paragraph, leaves the open book, its caption, check mark and page alone.
+    const int previous = m_library.CurrentBook;
+    if (auto failure = BookLibrary::checkBook(m_library.bookPath(index))) {
+        checkBookEntry(previous);
+        m_prompts.message(
+            LibraryMessages::withReason(LibraryMessages::assignNewDatabaseError(), *failure),
+            MessageIcon::None);
+        return;
+    }
+    checkBookEntry(index);
     checkParagraphsEntry(0);
-    m_menu.books[index]->setChecked(true);
     m_library.CurrentBook = index;
-    AssignBookData();
+    if (!AssignBookData()) {
+        m_library.CurrentBook = previous;
+        checkBookEntry(previous);
+        checkParagraphsEntry(display().ParagraphsPerPage);
+        return;
+    }
 
     const qint16 count = m_library.book(index).SectionsToShow;
     if (count < 1 || count > 10) {
@@ -294,18 +320,21 @@ void MainWindow::DoBookChange(int index)
     ShowPage();
 }
 
-void MainWindow::AssignBookData()
+bool MainWindow::AssignBookData()
 {
     const BookEntry &book = m_library.book(m_library.CurrentBook);
     const QString path = m_library.bookPath(m_library.CurrentBook);
-    if (FileExists(path)) {
-        const QString previous = m_datMain.databaseFile();
-        m_datMain.setDatabaseFile(path);
-        if (!m_datMain.refresh()) {
-            m_datMain.setDatabaseFile(previous);
-            m_prompts.message(LibraryMessages::assignNewDatabaseError(), MessageIcon::None);
-            return;
-        }
+    const QString previous = m_datMain.databaseFile();
+    m_datMain.setDatabaseFile(path);
+    if (!m_datMain.refresh()) {
+        m_datMain.setDatabaseFile(previous);
+        BookLibrary::ReadFailure failure { m_library.CurrentBook, path,
+            FileExists(path) ? BookFile::Problem::CannotOpen : BookFile::Problem::Missing,
+            m_datMain.lastError() };
+        m_prompts.message(
+            LibraryMessages::withReason(LibraryMessages::assignNewDatabaseError(), failure),
+            MessageIcon::None);
+        return false;
     }
 
     BusyCursor busy;
@@ -313,7 +342,7 @@ void MainWindow::AssignBookData()
     m_datGetInfo.setRecordSource(m_datMain.recordSource());
     if (!m_datGetInfo.refresh()) {
         m_prompts.message(LibraryMessages::assignGetInfoError(), MessageIcon::None);
-        return;
+        return true;
     }
     cmbGoto->clear();
     const Criterion sectionStart = Criterion::romanNotEmpty();
@@ -332,6 +361,7 @@ void MainWindow::AssignBookData()
     if (cmbGoto->count() > 0)
         cmbGoto->setCurrentIndex(0);
     SectionListBusy = false;
+    return true;
 }
 
 void MainWindow::setScrollRange(int minimum, int maximum)
@@ -387,25 +417,7 @@ void MainWindow::ApplyDisplaySettings()
 void MainWindow::onRepositioned()
 {
     showNoteOfCurrentRow();
-    PageFound = true;
-    if (m_datMain.noMatch()) {
-        if (PageSearchSilent) {
-            PageFound = false;
-            return;
-        }
-        m_prompts.message(
-            QStringLiteral("No more text found with your attributes."), MessageIcon::Information);
-    }
-    if (m_datMain.isBound() && m_datMain.recordCount() == 0) {
-        m_prompts.message(
-            QStringLiteral("There were no paragraphs with the text you chose. Try other "
-                           "text, or less text."),
-            MessageIcon::Information);
-        m_datMain.setRecordSource(std::nullopt);
-        m_datMain.refresh();
-        return;
-    }
-    if (!PageBusy && m_datMain.current())
+    if (m_navigation.reposition(PageBusy) == PageNavigation::Step::ShowPage)
         ShowPage();
 }
 
@@ -425,42 +437,16 @@ void MainWindow::onNoteEdited()
         m_datMain.editNote(fromBoxText(txtNote->toPlainText()));
 }
 
-void MainWindow::searchPage(double page)
-{
-    m_datMain.find(DataSource::Find::First, Criterion::pageEquals(page));
-    searchFurtherPages(page);
-}
-
-void MainWindow::searchFurtherPages(double page)
-{
-    for (int further = 1; !PageFound && further <= FurtherPageTries; ++further)
-        m_datMain.find(DataSource::Find::First, Criterion::pageEquals(page + further));
-}
-
 void MainWindow::goToPage(double page)
 {
-    PageSearchSilent = true;
-    {
-        BusyCursor busy;
-        m_datMain.find(DataSource::Find::First, Criterion::pageEquals(page));
-    }
-    searchFurtherPages(page);
-    PageSearchSilent = false;
+    BusyCursor busy;
+    m_navigation.goToPage(page);
 }
 
 void MainWindow::onScrollChanged(int value)
 {
     cmdLocate->hide();
-    PageSearchSilent = true;
-    if (!m_datMain.isWholeBook()) {
-        m_prompts.message(
-            QStringLiteral("Please press the UnQuery button to return all the paragraphs "
-                           "back before using this tool."),
-            MessageIcon::Information);
-    } else {
-        searchPage(value);
-    }
-    PageSearchSilent = false;
+    m_navigation.scrollTo(value);
 }
 
 void MainWindow::onScrollDragged(int value)
@@ -478,10 +464,7 @@ void MainWindow::onSectionChosen(int index)
     if (SectionListBusy || index < 0)
         return;
     if (QueryMode()) {
-        m_prompts.message(
-            QStringLiteral("You can't use this tool in a query. Press the UnQuery button if "
-                           "need be."),
-            MessageIcon::Exclamation);
+        m_prompts.message(PageNavigation::notInQueryMessage(), MessageIcon::Exclamation);
         return;
     }
     m_datMain.find(

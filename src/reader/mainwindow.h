@@ -5,6 +5,7 @@
 #include "datasource.h"
 #include "mainlayout.h"
 #include "mainmenu.h"
+#include "pagenavigation.h"
 
 #include <QMainWindow>
 
@@ -35,23 +36,22 @@ public:
     bool Load(SplashWindow *splash);
 
     void DoBookChange(int index);
-    void AssignBookData();
+    // False when datMain could not be bound to the current book.
+    bool AssignBookData();
     void ShowPage();
     void ApplyDisplaySettings();
     void ArrangeMainWindow();
 
-    // The page search by printed page number, with up to ten further tries.
-    void searchPage(double page);
     // "&Go!" of the go-to-page dialog: a silent page search.
     void goToPage(double page);
 
     DataSource &dataMain() { return m_datMain; }
+    // The reposition handling and the page search, with their flags.
+    PageNavigation &navigation() { return m_navigation; }
     const MainMenu &menu() const { return m_menu; }
     bool QueryMode() const { return !m_datMain.isWholeBook(); }
     bool PageBusy = false;
     bool SectionListBusy = false;
-    bool PageSearchSilent = false;
-    bool PageFound = false;
     // True once the settings were saved on the way out.
     bool settingsSaved() const { return m_settingsSaved; }
 
@@ -64,7 +64,6 @@ private:
     void buildControls();
     void connectControls();
     void applyFonts();
-    void searchFurtherPages(double page);
     void onRepositioned();
     void showNoteOfCurrentRow();
     void onNoteEdited();
@@ -81,6 +80,7 @@ private:
     void releaseSplitter();
     void setScrollRange(int minimum, int maximum);
     void checkParagraphsEntry(int count);
+    void checkBookEntry(int index);
     DisplaySettings &display() { return m_settings.display; }
 
     BookLibrary &m_library;
@@ -89,6 +89,7 @@ private:
     Prompts &m_prompts;
     DataSource m_datMain;
     DataSource m_datGetInfo;
+    PageNavigation m_navigation;
     MainMenu m_menu;
     MainLayout m_layout;
     bool m_settingsSaved = false;

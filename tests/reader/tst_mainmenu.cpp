@@ -267,7 +267,7 @@ void TestMainMenu::gotoPageDialogMovesToThePage()
     entry->setEditText(QStringLiteral("7abc"));
     dialog->findChild<QPushButton *>(QStringLiteral("cmdGoto(0)"))->click();
     QVERIFY(box("txtMain")->toPlainText().startsWith(QStringLiteral("Paragraph 13\n")));
-    QVERIFY(!main()->PageSearchSilent);
+    QVERIFY(!main()->navigation().PageSearchSilent);
     QVERIFY(m_prompts.messages.isEmpty());
 }
 

@@ -101,7 +101,7 @@ void TestNavigation::pageSearchFindsTheNextPageWithAParagraph()
     scrollBar()->setValue(page);
     QCOMPARE(pageText(), shown);
     QVERIFY(m_prompts.messages.isEmpty());
-    QVERIFY(!main()->PageSearchSilent);
+    QVERIFY(!main()->navigation().PageSearchSilent);
     QCOMPARE(scrollBar()->value(), page);
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -30,6 +31,11 @@ private slots:
     void noBookEndsTheProgram();
     void missingFirstBookEndsTheProgram();
     void unreadableFileAmongGoodBooksIsReportedAndLeftOut();
+    void emptyBookIsReportedAndLeftOut_data();
+    void emptyBookIsReportedAndLeftOut();
+    void fileThatMayNotBeReadIsReported();
+    void changeToABookThatHasGoneStaysOnTheOpenBook_data();
+    void changeToABookThatHasGoneStaysOnTheOpenBook();
     void bookWithParagraphsOutOfRangeIsReported();
     void noteIsWrittenWhenThePageMoves();
     void noteOnAReadOnlyBookStaysInTheBox();
@@ -225,12 +231,101 @@ void TestStartup::unreadableFileAmongGoodBooksIsReportedAndLeftOut()
     QVERIFY(app.StartApplication());
     QCOMPARE(m_prompts.messages.size(), 1);
     QCOMPARE(m_prompts.messages[0].text,
-        QStringLiteral("Error in assigning info databases. Please contact ") + supportContact());
+        QStringLiteral("Error in assigning info databases. Please contact ") + supportContact()
+            + QStringLiteral("\r\n95middle.mdb: file is not a database"));
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::None);
     const MainMenu &menu = app.mainWindow()->menu();
     QCOMPARE(menu.books.size(), 2);
     QCOMPARE(menu.books[0]->text(), QStringLiteral("First Book"));
     QCOMPARE(menu.books[1]->text(), QStringLiteral("Second Book"));
+}
+
+void TestStartup::emptyBookIsReportedAndLeftOut_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("book 0") << QStringLiteral("95first.mdb") << QStringLiteral("Second Book");
+    QTest::newRow("a later book") << QStringLiteral("95second.mdb") << QStringLiteral("First Book");
+}
+
+void TestStartup::emptyBookIsReportedAndLeftOut()
+{
+    // A book whose tblMain has no row cannot be read: it used to bring the
+    // "no paragraphs" message back for ever.
+    QFETCH(QString, file);
+    QFETCH(QString, left);
+    QVERIFY(writeTestBook(m_folder.bookPath(file), {}));
+    Application app(places(), m_folder.store(), m_prompts);
+    QVERIFY(app.StartApplication());
+    QCOMPARE(m_prompts.texts(),
+        QStringList { QStringLiteral("Error in assigning info databases. Please contact ")
+            + supportContact() + QStringLiteral("\r\n") + file
+            + QStringLiteral(": tblMain has no paragraphs") });
+    const MainMenu &menu = app.mainWindow()->menu();
+    QCOMPARE(menu.books.size(), 1);
+    QCOMPARE(menu.books[0]->text(), left);
+    QVERIFY(app.mainWindow()->windowTitle().startsWith(QStringLiteral("The Orvalis: ") + left));
+}
+
+void TestStartup::fileThatMayNotBeReadIsReported()
+{
+    const QString path = m_folder.bookPath(QStringLiteral("95second.mdb"));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    const auto restore
+        = qScopeGuard([&] { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); });
+    if (QFile(path).open(QIODevice::ReadOnly))
+        QSKIP("This user may read any file (root), so no file is unreadable here.");
+    Application app(places(), m_folder.store(), m_prompts);
+    QVERIFY(app.StartApplication());
+    QCOMPARE(m_prompts.texts(),
+        QStringList { QStringLiteral("Error in assigning info databases. Please contact ")
+            + supportContact() + QStringLiteral("\r\n95second.mdb: Permission denied") });
+    QCOMPARE(app.mainWindow()->menu().books.size(), 1);
+}
+
+void TestStartup::changeToABookThatHasGoneStaysOnTheOpenBook_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("deleted") << "deleted" << QStringLiteral("file not found");
+    QTest::newRow("damaged") << "damaged" << QStringLiteral("file is not a database");
+    QTest::newRow("emptied") << "emptied" << QStringLiteral("tblMain has no paragraphs");
+}
+
+void TestStartup::changeToABookThatHasGoneStaysOnTheOpenBook()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, reason);
+    Application app(places(), m_folder.store(), m_prompts);
+    QVERIFY(app.StartApplication());
+    MainWindow *main = app.mainWindow();
+    main->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
+    auto *page = main->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
+    const QString text = page->toPlainText();
+    const QString caption = main->windowTitle();
+
+    const QString second = m_folder.bookPath(QStringLiteral("95second.mdb"));
+    if (how == QLatin1String("deleted")) {
+        QVERIFY(QFile::remove(second));
+    } else if (how == QLatin1String("damaged")) {
+        QFile file(second);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("no longer a book");
+    } else {
+        QVERIFY(writeTestBook(second, {}));
+    }
+    main->menu().books[1]->trigger();
+    QCOMPARE(m_prompts.texts(),
+        QStringList { QStringLiteral("Error Assigning New DataBase in AssignBookData(). Contact ")
+            + supportContact() + QStringLiteral("\r\n95second.mdb: ") + reason });
+    QCOMPARE(m_prompts.messages[0].icon, MessageIcon::None);
+    QCOMPARE(app.library().CurrentBook, 0);
+    QVERIFY(main->menu().books[0]->isChecked());
+    QVERIFY(!main->menu().books[1]->isChecked());
+    QVERIFY(main->menu().paragraphsEntry(3)->isChecked());
+    QCOMPARE(main->windowTitle(), caption);
+    QCOMPARE(page->toPlainText(), text);
+    QCOMPARE(main->dataMain().position(), 1);
 }
 
 void TestStartup::bookWithParagraphsOutOfRangeIsReported()
