@@ -1,5 +1,7 @@
 #include "bookfile.h"
 
+#include "notewrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -178,22 +180,8 @@ std::shared_ptr<BookContents> BookFile::contents(QString *error)
 
 bool BookFile::writeNote(qint64 rowid, const QString &note, QString *error)
 {
-    if (m_connection.isReadOnly()) {
-        *error = QStringLiteral("The book file is read-only.");
+    if (!writeNoteToBook(m_connection, rowid, note, error))
         return false;
-    }
-    SqliteStatement update(m_connection, "UPDATE tblMain SET note = ?1 WHERE rowid = ?2");
-    update.bind(1, note);
-    update.bind(2, rowid);
-    update.step();
-    if (!update.isValid() || !update.error().isEmpty()) {
-        *error = update.error();
-        return false;
-    }
-    if (m_connection.changes() != 1) {
-        *error = QStringLiteral("The paragraph is no longer in the book.");
-        return false;
-    }
     // Our own commit bumps no data_version for this connection, so the
     // cached paragraphs are mended in place instead of being reloaded.
     if (m_contents) {
@@ -201,5 +189,17 @@ bool BookFile::writeNote(qint64 rowid, const QString &note, QString *error)
         if (index >= 0)
             m_contents->setNote(index, note);
     }
+    return true;
+}
+
+bool BookFile::reloadNote(BookContents &contents, qint64 rowid)
+{
+    const int index = contents.indexOfRowid(rowid);
+    QString note;
+    QString error;
+    if (index < 0 || !readNoteFromBook(m_connection, rowid, &note, &error))
+        return false;
+    if (note != contents.at(index).note || note.isNull() != contents.at(index).note.isNull())
+        contents.setNote(index, note);
     return true;
 }

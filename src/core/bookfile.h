@@ -43,8 +43,12 @@ public:
     // copy of the program) has committed a change since.
     std::shared_ptr<BookContents> contents(QString *error);
 
-    // Commits the note durably before it returns true.
+    // Commits the note durably before it returns true (see writeNoteToBook).
     bool writeNote(qint64 rowid, const QString &note, QString *error);
+    // Reads one row's note from the file again, so a note that another copy
+    // of the program wrote is seen; mends the cached paragraphs to match.
+    // False (the cache unchanged) when the row cannot be read.
+    bool reloadNote(BookContents &contents, qint64 rowid);
 
 private:
     explicit BookFile(const QString &path);

@@ -1,5 +1,7 @@
 #include "datasource.h"
 
+#include "noterules.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -43,6 +45,7 @@ bool DataSource::refresh()
     m_lastError.clear();
     m_position = m_set.empty() ? -1 : 0;
     m_noMatch = false;
+    reloadCurrentNote();
     emit repositioned();
     return true;
 }
@@ -53,6 +56,7 @@ bool DataSource::moveTo(int position)
         return false;
     m_position = m_set.empty() ? -1 : std::clamp(position, -1, recordCount());
     m_noMatch = false;
+    reloadCurrentNote();
     emit repositioned();
     return true;
 }
@@ -109,8 +113,10 @@ bool DataSource::find(Find direction, const Criterion &criterion)
         }
     }
     m_noMatch = found < 0;
-    if (found >= 0)
+    if (found >= 0) {
         m_position = found;
+        reloadCurrentNote();
+    }
     emit repositioned();
     return true;
 }
@@ -169,24 +175,39 @@ void DataSource::editNote(const QString &text)
     m_pendingIndex = m_position;
 }
 
-bool DataSource::commitNote()
+void DataSource::reloadCurrentNote()
+{
+    if (const Paragraph *p = current(); p && m_book)
+        m_book->reloadNote(*m_contents, p->rowid);
+}
+
+void DataSource::endEdit()
+{
+    m_pendingNote.reset();
+    m_failureTold = false;
+}
+
+bool DataSource::commitNote(NoteCommit when)
 {
     if (!m_pendingNote)
         return true;
     const Paragraph *p = paragraphAt(m_pendingIndex);
-    if (!p || p->note == *m_pendingNote || (p->note.isNull() && m_pendingNote->isEmpty())) {
-        m_pendingNote.reset();
+    const std::optional<QString> toStore = p ? noteToStore(p->note, *m_pendingNote) : std::nullopt;
+    if (!toStore) {
+        endEdit();
         return true;
     }
     QString error;
-    if (!m_book->writeNote(p->rowid, *m_pendingNote, &error)) {
-        emit noteWriteFailed(QStringLiteral("Your note could not be saved in ")
-            + QDir::toNativeSeparators(m_book->path()) + QStringLiteral(":\r\n\r\n") + error
-            + QStringLiteral("\r\n\r\nThe note is still in the note box; the page "
-                             "stays where it is until the note can be saved or "
-                             "your change is undone."));
+    if (!m_book->writeNote(p->rowid, *toStore, &error)) {
+        if (when == NoteCommit::BeforeLeaving || !m_failureTold)
+            emit noteWriteFailed(QStringLiteral("Your note could not be saved in ")
+                + QDir::toNativeSeparators(m_book->path()) + QStringLiteral(":\r\n\r\n") + error
+                + QStringLiteral("\r\n\r\nThe note is still in the note box; the page "
+                                 "stays where it is until the note can be saved or "
+                                 "your change is undone."));
+        m_failureTold = true;
         return false;
     }
-    m_pendingNote.reset();
+    endEdit();
     return true;
 }

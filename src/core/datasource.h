@@ -70,11 +70,19 @@ public:
     // is NULL, there is no current row, or no such field exists.
     QVariant field(QStringView name) const;
 
+    // The note box's text for the current row: it is written by commitNote,
+    // after the empty-note rule (noteToStore), and not at all when the row
+    // already holds it.
     void editNote(const QString &text);
     bool hasPendingNote() const { return m_pendingNote.has_value(); }
-    // Writes a pending note; false (after noteWriteFailed) when it could not.
-    bool commitNote();
-    void discardNote() { m_pendingNote.reset(); }
+    enum class NoteCommit {
+        BeforeLeaving, // the row is about to change or the window closes: every failure is told
+        WhileTyping, // a pause in typing: a failure is told once for the edit
+    };
+    // Writes a pending note; false when it could not, after noteWriteFailed
+    // (a WhileTyping write stays quiet when this edit's failure was told).
+    bool commitNote(NoteCommit when = NoteCommit::BeforeLeaving);
+    void discardNote() { endEdit(); }
 
 signals:
     void repositioned();
@@ -82,6 +90,9 @@ signals:
 
 private:
     bool moveTo(int position);
+    // Rereads the current row's note from the file as it becomes current.
+    void reloadCurrentNote();
+    void endEdit();
 
     QString m_databaseFile;
     std::optional<Criterion> m_recordSource;
@@ -93,4 +104,5 @@ private:
     QString m_lastError;
     std::optional<QString> m_pendingNote;
     int m_pendingIndex = -1;
+    bool m_failureTold = false; // for the pending edit
 };

@@ -1,6 +1,8 @@
 #include "application.h"
 
+#include "annotations.h"
 #include "mainwindow.h"
+#include "mainwindowhost.h"
 #include "prompts.h"
 #include "splashwindow.h"
 
@@ -32,6 +34,8 @@ bool Application::StartApplication()
     m_splash.reset();
     if (!loaded)
         return false;
+    m_host = std::make_unique<MainWindowHost>(*m_main, m_library);
+    m_annotations = new Annotations(*m_host, m_settings.bookmarks, m_store, m_prompts);
     m_main->show();
     return true;
 }

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+class Annotations;
 class MainWindow;
+class MainWindowHost;
 class Prompts;
 class SettingsStore;
 class SplashWindow;
@@ -23,6 +25,7 @@ public:
     bool StartApplication();
 
     MainWindow *mainWindow() const { return m_main.get(); }
+    Annotations *annotations() const { return m_annotations; }
     BookLibrary &library() { return m_library; }
     AppSettings &settings() { return m_settings; }
 
@@ -33,5 +36,7 @@ private:
     BookLibrary m_library;
     AppSettings m_settings;
     std::unique_ptr<SplashWindow> m_splash;
+    std::unique_ptr<MainWindowHost> m_host; // outlives the window it stands for
     std::unique_ptr<MainWindow> m_main;
+    Annotations *m_annotations = nullptr; // a child of the main window
 };

@@ -1,12 +1,15 @@
 #include "datasource.h"
 #include "testbook.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
+
+#include <thread>
 
 class TestDataSource : public QObject {
     Q_OBJECT
@@ -28,6 +31,10 @@ private slots:
     void noteSurvivesClosingAndReopeningTheBook();
     void noteOnAReadOnlyBookIsReportedAndKept();
     void seesNotesWrittenByAnotherCopyOfTheProgram();
+    void rowThatBecomesCurrentShowsTheNoteAsTheBookHoldsIt();
+    void clearedNoteIsStoredAsOneBlankAndUneditedRowsAreNotWritten();
+    void failedWriteWhileTypingIsToldOncePerEdit();
+    void writeWaitsForAnotherCopyHoldingTheLock();
 
 private:
     QString bookPath() const { return m_dir.filePath(QStringLiteral("95test.mdb")); }
@@ -302,6 +309,89 @@ void TestDataSource::seesNotesWrittenByAnotherCopyOfTheProgram()
 
     QVERIFY(source.refresh());
     QCOMPARE(source.field(u"note").toString(), QStringLiteral("from the other copy"));
+}
+
+void TestDataSource::rowThatBecomesCurrentShowsTheNoteAsTheBookHoldsIt()
+{
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(bookPath().toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "UPDATE tblMain SET note = 'written elsewhere' WHERE ID = 2",
+                 nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(other);
+
+    QVERIFY(source.moveNext()); // no refresh: the move alone rereads the note
+    QCOMPARE(source.field(u"note").toString(), QStringLiteral("written elsewhere"));
+}
+
+void TestDataSource::clearedNoteIsStoredAsOneBlankAndUneditedRowsAreNotWritten()
+{
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    source.editNote(QStringLiteral(" ")); // the box's blank on a NULL note
+    QVERIFY(source.moveNext());
+    QVERIFY(readNote(bookPath(), 1).isNull());
+
+    source.editNote(QString()); // row 2 held "a note"; the user cleared it
+    QVERIFY(source.moveNext());
+    QCOMPARE(readNote(bookPath(), 2).toString(), QStringLiteral(" "));
+}
+
+void TestDataSource::failedWriteWhileTypingIsToldOncePerEdit()
+{
+    QVERIFY(
+        QFile::setPermissions(bookPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    QSignalSpy failed(&source, &DataSource::noteWriteFailed);
+    source.editNote(QStringLiteral("pre"));
+    QVERIFY(!source.commitNote(DataSource::NoteCommit::WhileTyping));
+    source.editNote(QStringLiteral("precious"));
+    QVERIFY(!source.commitNote(DataSource::NoteCommit::WhileTyping));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(!source.moveNext()); // leaving the row is refused, and says why
+    QCOMPARE(failed.count(), 2);
+    QCOMPARE(source.field(u"note").toString(), QStringLiteral("precious"));
+
+    source.discardNote(); // a new edit is told again
+    source.editNote(QStringLiteral("other"));
+    QVERIFY(!source.commitNote(DataSource::NoteCommit::WhileTyping));
+    QCOMPARE(failed.count(), 3);
+    QFile::setPermissions(bookPath(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void TestDataSource::writeWaitsForAnotherCopyHoldingTheLock()
+{
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+
+    sqlite3 *other = nullptr;
+    QCOMPARE(sqlite3_open(bookPath().toUtf8().constData(), &other), SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE tblMain SET note = 'other copy' WHERE ID = 3",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    QElapsedTimer waited;
+    waited.start();
+    source.editNote(QStringLiteral("mine"));
+    const bool written = source.commitNote();
+    release.join();
+    sqlite3_close(other);
+    QVERIFY(written);
+    QVERIFY(waited.elapsed() >= 500);
+    QCOMPARE(readNote(bookPath(), 1).toString(), QStringLiteral("mine"));
+    QCOMPARE(readNote(bookPath(), 3).toString(), QStringLiteral("other copy"));
 }
 
 QTEST_GUILESS_MAIN(TestDataSource)

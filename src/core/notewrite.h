@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class SqliteConnection;
+
+// The one path by which a note reaches a book file: an UPDATE of one row of
+// tblMain inside its own immediate transaction, committed before it returns
+// true. The connection's busy timeout lets it wait for another copy of the
+// program that holds the book's lock; if the lock stays taken, or the disk
+// refuses the write, nothing is changed and *error says why.
+//
+// Faults are injected below this function, not around it: an SQLite VFS
+// registered as the default before the book is opened sees every read, write,
+// sync and lock of the write.
+bool writeNoteToBook(
+    const SqliteConnection &connection, qint64 rowid, const QString &note, QString *error);
+
+// The note as the file holds it now (null for NULL); false when the row is
+// not there or the file cannot be read.
+bool readNoteFromBook(
+    const SqliteConnection &connection, qint64 rowid, QString *note, QString *error);
