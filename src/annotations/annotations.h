@@ -14,8 +14,8 @@ struct BookmarkTable;
 class Annotations : public QObject {
     Q_OBJECT
 public:
-    Annotations(AnnotationHost &host, BookmarkTable &bookmarks, SettingsStore &store,
-        Prompts &prompts);
+    Annotations(
+        AnnotationHost &host, BookmarkTable &bookmarks, SettingsStore &store, Prompts &prompts);
 
     NoteBoxKeeper *noteBoxKeeper() const { return m_keeper; }
 

@@ -17,10 +17,14 @@ void TestNoteRules::boxNeverStaysEmpty_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("emptied") << "" << " ";
-    QTest::newRow("one blank") << " " << " ";
-    QTest::newRow("text") << "abc" << "abc";
-    QTest::newRow("only a line break") << "\r\n" << "\r\n";
+    QTest::newRow("emptied") << ""
+                             << " ";
+    QTest::newRow("one blank") << " "
+                               << " ";
+    QTest::newRow("text") << "abc"
+                          << "abc";
+    QTest::newRow("only a line break") << "\r\n"
+                                       << "\r\n";
 }
 
 void TestNoteRules::boxNeverStaysEmpty()
@@ -37,15 +41,21 @@ void TestNoteRules::onlyRealEditsAreStored_data()
     QTest::addColumn<bool>("written");
     QTest::addColumn<QString>("toStore");
     const QString null;
-    QTest::newRow("cleared note becomes one blank") << "abc" << "" << true << " ";
-    QTest::newRow("blank over a note") << "abc" << " " << true << " ";
+    QTest::newRow("cleared note becomes one blank") << "abc"
+                                                    << "" << true << " ";
+    QTest::newRow("blank over a note") << "abc"
+                                       << " " << true << " ";
     QTest::newRow("NULL note, box emptied") << null << "" << false << "";
     QTest::newRow("NULL note, the rule's blank") << null << " " << false << "";
-    QTest::newRow("empty note, the rule's blank") << "" << " " << false << "";
-    QTest::newRow("blank note, box emptied") << " " << "" << false << "";
-    QTest::newRow("unchanged") << "abc" << "abc" << false << "";
+    QTest::newRow("empty note, the rule's blank") << ""
+                                                  << " " << false << "";
+    QTest::newRow("blank note, box emptied") << " "
+                                             << "" << false << "";
+    QTest::newRow("unchanged") << "abc"
+                               << "abc" << false << "";
     QTest::newRow("new note") << null << "new" << true << "new";
-    QTest::newRow("changed note") << "abc" << "abd" << true << "abd";
+    QTest::newRow("changed note") << "abc"
+                                  << "abd" << true << "abd";
 }
 
 void TestNoteRules::onlyRealEditsAreStored()
