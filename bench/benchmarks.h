@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QString>
+
 // Each benchmark opens the book itself, so no state is left between them; in
 // particular the open-book benchmark finds no other copy of the book open.
 
@@ -15,3 +17,10 @@ void composeTenParagraphsMidBook(benchmark::State &state);
 void findMissEngineLike(benchmark::State &state);
 void findMissSqliteLike(benchmark::State &state);
 void findMissPlainFoldedScan(benchmark::State &state);
+
+// The four patterns that make a backtracking Like slow, each a miss over the
+// whole body of the book: "*" + 30 "?" + "#*", "*" + 30 "[!#]" + "#*",
+// "*a" 100 times + "*zq*", and 30 "[a-zà-ÿ]" in a row between two "*".
+enum class WorstCasePattern { AnyRunThenDigit, NonDigitRunThenDigit, ManyStars, LetterRangeRun };
+QString worstCasePattern(WorstCasePattern which);
+void findMissWorstCase(benchmark::State &state, WorstCasePattern which);

@@ -20,6 +20,19 @@ const char EngineMiss[] = "FindMissBody/EngineLike";
 const char SqliteMiss[] = "FindMissBody/SqliteLike";
 const char PlainMiss[] = "FindMissBody/PlainFoldedScan";
 
+struct WorstCase {
+    WorstCasePattern which;
+    const char *name;
+    const char *what;
+};
+const WorstCase WorstCases[] = {
+    { WorstCasePattern::AnyRunThenDigit, "WorstCaseMiss/AnyRunThenDigit", "* 30x? #*" },
+    { WorstCasePattern::NonDigitRunThenDigit, "WorstCaseMiss/NonDigitRunThenDigit",
+        "* 30x[!#] #*" },
+    { WorstCasePattern::ManyStars, "WorstCaseMiss/ManyStars", "100x*a *zq*" },
+    { WorstCasePattern::LetterRangeRun, "WorstCaseMiss/LetterRangeRun", "* 30x[a-zà-ÿ] *" },
+};
+
 void registerBenchmarks()
 {
     using benchmark::kMicrosecond;
@@ -30,6 +43,9 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark(EngineMiss, findMissEngineLike)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(SqliteMiss, findMissSqliteLike)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(PlainMiss, findMissPlainFoldedScan)->Unit(kMillisecond);
+    for (const WorstCase &worstCase : WorstCases)
+        benchmark::RegisterBenchmark(worstCase.name, findMissWorstCase, worstCase.which)
+            ->Unit(kMillisecond);
 }
 
 // No target when targetMs is 0.
@@ -65,6 +81,9 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     printTime(out, times, PlainMiss, "plain scan of folded texts");
     printRatio(out, times, "engine find / SQLite LIKE", EngineMiss, SqliteMiss);
     printRatio(out, times, "engine find / plain folded scan", EngineMiss, PlainMiss);
+    std::fprintf(out, "Worst-case patterns, each a full-book miss over body:\n");
+    for (const WorstCase &worstCase : WorstCases)
+        printTime(out, times, worstCase.name, worstCase.what, 50);
     std::fprintf(out,
         "A ratio is how many times longer the engine's find takes than the other way of\n"
         "scanning every body of the book; below 1 the engine is the faster. SQLite's LIKE\n"

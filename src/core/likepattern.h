@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
+#include <vector>
+
+class LikeSegment;
 
 // A pattern for the Like operator of the book files, compiled once and then
 // matched against many paragraph texts. The whole text must match the whole
@@ -20,12 +23,22 @@
 //   [*]    a special character, taken literally     "5[*]"      matches "5*"; also [?] [#] [[]
 //   []     nothing (zero characters)                "a[]b"      matches "ab"
 //
+// A range holds the characters that sort between its ends, both sides
+// case-folded: a letter with diacritics sorts right after its base letter,
+// any other character by its code point (likesortorder.h). So "[a-z]" holds
+// "é", "[A-E]" holds "à" but not "Ê", and "[é-z]" is a range.
+//
 // Inside a list, "-" first (after any "!") or last is a literal hyphen, and "!"
 // is special only first; "[!]" is a literal "!". Outside a list, "]", "!", "-",
 // "%", "_" and "'" are ordinary characters.
 //
-// Rejected, with a message for the user: an unclosed list ("abc[de") and a range
-// whose ends are reversed ("[z-a]").
+// Rejected, with a message for the user: an unclosed list ("abc[de"), a range
+// whose ends are reversed ("[z-a]", "[c-à]"), and a "-" right after a range
+// ("[a-c-e]", "[a-c-]").
+//
+// Matching costs at most the text's length times the pattern's, whatever the
+// pattern holds: the pieces between "*" are fixed runs of characters, each
+// placed as early as it fits and found with a bit-parallel scan.
 class LikePattern {
 public:
     // Compiles pattern; on an ill-formed pattern returns std::nullopt and sets *error (if given)
@@ -41,31 +54,10 @@ public:
     const QString &pattern() const { return m_pattern; }
 
 private:
-    struct CodePointRange {
-        char32_t first;
-        char32_t last;
-    };
-    struct Token {
-        enum class Kind { Literal, AnyCharacter, Digit, CharacterList };
-        Kind kind = Kind::Literal;
-        QString literal; // folded
-        QList<CodePointRange> ranges; // folded ends
-        bool negated = false;
-    };
-    // The tokens between two "*"; each matches a fixed number of code points.
-    struct Segment {
-        QList<Token> tokens;
-        qsizetype codePoints = 0;
-    };
-
     LikePattern() = default;
-    static std::optional<Token> parseList(QStringView list, QStringView pattern, QString *error);
-    static void appendToken(QList<Segment> *segments, Token token);
-    static qsizetype matchAt(
-        const Segment &segment, QStringView text, qsizetype position, qsizetype firstToken = 0);
-    static qsizetype findFrom(const Segment &segment, QStringView text, qsizetype from);
 
     QString m_pattern;
-    QList<Segment> m_segments; // never empty
+    // The pieces between "*", never empty; shared, since copies never change them.
+    std::shared_ptr<const std::vector<LikeSegment>> m_segments;
     bool m_hasStar = false; // m_segments then has a first and a last, anchored at the ends
 };

@@ -8,6 +8,8 @@ class TestLikePattern : public QObject {
 private slots:
     void matchesLikeJet_data();
     void matchesLikeJet();
+    void rangesFollowSortOrder_data();
+    void rangesFollowSortOrder();
     void rejectsIllFormedPatternWithMessage_data();
     void rejectsIllFormedPatternWithMessage();
     void foldIsUnicodeCaseFolding();
@@ -132,6 +134,71 @@ void TestLikePattern::matchesLikeJet_data()
                                                    << "corazón" << false;
     QTest::newRow("accented range, any case") << "[à-ý]"
                                               << "É" << true;
+    QTest::newRow("outside the BMP, contains") << "*\U0001D538b*"
+                                               << "a\U0001D538B" << true;
+    QTest::newRow("lone high surrogate is not half a pair")
+        << QString(QChar(0xD835)) + u'*' << QString::fromUtf8("\U0001D538") << false;
+    QTest::newRow("lone high surrogate matches itself")
+        << QString(QChar(0xD835)) + u'*' << QString(QChar(0xD835)) + u'x' << true;
+    QTest::newRow("list of pieces outside the BMP") << "[\U0001D538-\U0001D540]"
+                                                    << "\U0001D539" << true;
+}
+
+// Ranges hold what sorts between their ends: a letter with diacritics right
+// after its base letter, everything else by its folded code point.
+void TestLikePattern::rangesFollowSortOrder_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("accented letter inside a-z") << "[a-z]"
+                                                << "é" << true;
+    QTest::newRow("accented capital inside a-z") << "[a-z]"
+                                                 << "É" << true;
+    QTest::newRow("à after A, inside A-E") << "[A-E]"
+                                           << "à" << true;
+    QTest::newRow("Ê after E, outside A-E") << "[A-E]"
+                                            << "Ê" << false;
+    QTest::newRow("ź after z, outside a-z") << "[a-z]"
+                                            << "ź" << false;
+    QTest::newRow("range from an accented letter") << "[é-z]"
+                                                   << "f" << true;
+    QTest::newRow("base letter before its accented form") << "[é-z]"
+                                                          << "e" << false;
+    QTest::newRow("accented forms by code point") << "[é-z]"
+                                                  << "ê" << true;
+    QTest::newRow("accented forms by code point, before") << "[é-z]"
+                                                          << "è" << false;
+    QTest::newRow("one letter is not its accented forms") << "[e-e]"
+                                                          << "é" << false;
+    QTest::newRow("negated, accented letter") << "[!a-z]"
+                                              << "é" << false;
+    QTest::newRow("letter decomposed twice") << "[t-v]"
+                                             << "Ǖ" << true;
+    QTest::newRow("Vietnamese letter with two marks") << "[d-f]"
+                                                      << "Ệ" << true;
+    QTest::newRow("Greek with tonos after its base") << "[α-β]"
+                                                     << "Ά" << true;
+    QTest::newRow("no letter under the mark sorts by code point") << "[=->]"
+                                                                  << "≠" << false;
+    QTest::newRow("ordinal indicator is no accented letter") << "[a-z]"
+                                                             << "ª" << false;
+    QTest::newRow("brace after z") << "[a-z]"
+                                   << "{" << false;
+    QTest::newRow("sharp s by code point") << "[a-z]"
+                                           << "ß" << false;
+    QTest::newRow("sharp s inside Latin-1 letters") << "[à-ÿ]"
+                                                    << "ß" << false;
+    QTest::newRow("thirty letters in a row")
+        << QString(QStringLiteral("[a-zà-ÿ]")).repeated(30) << QString(30, u'é') << true;
+    QTest::newRow("thirty letters, one a digit")
+        << QString(QStringLiteral("[a-zà-ÿ]")).repeated(30) << QString(29, u'é') + u'1' << false;
+}
+
+void TestLikePattern::rangesFollowSortOrder()
+{
+    matchesLikeJet();
 }
 
 void TestLikePattern::matchesLikeJet()
@@ -165,6 +232,22 @@ void TestLikePattern::rejectsIllFormedPatternWithMessage_data()
         << "x[!a-c9-0]"
         << "The search text has a range \"9-0\" whose first character comes after its last: "
            "x[!a-c9-0]";
+    QTest::newRow("reversed across an accented letter")
+        << "[c-à]"
+        << "The search text has a range \"c-à\" whose first character comes after its last: "
+           "[c-à]";
+    QTest::newRow("accented capital after its base")
+        << "[Ê-e]"
+        << "The search text has a range \"Ê-e\" whose first character comes after its last: "
+           "[Ê-e]";
+    QTest::newRow("hyphen after a range")
+        << "*[a-c-e]*"
+        << "The search text has a \"-\" right after the range \"a-c\"; to look for a hyphen, "
+           "put it first in the brackets: *[a-c-e]*";
+    QTest::newRow("hyphen last after a range")
+        << "[!0-9-]"
+        << "The search text has a \"-\" right after the range \"0-9\"; to look for a hyphen, "
+           "put it first in the brackets: [!0-9-]";
 }
 
 void TestLikePattern::rejectsIllFormedPatternWithMessage()
@@ -191,10 +274,32 @@ void TestLikePattern::finishesOnWorstCasePattern_data()
     QTest::addColumn<bool>("expected");
 
     const QString run(200000, u'a');
+    const QString digits(200000, u'7');
+    const QString questionMarks(30, u'?');
+    const QString notDigits = QStringLiteral("[!#]").repeated(30);
+    const QString letters = QStringLiteral("[a-zà-ÿ]").repeated(30);
     QTest::newRow("last letter absent") << "*a*a*a*a*a*b" << run << false;
     QTest::newRow("middle letter absent") << "*a*a*a*a*a*b*" << run << false;
     QTest::newRow("wildcards before an absent letter") << "*?a*?a*?a*?a*?b*" << run << false;
     QTest::newRow("last letter present") << "*a*a*a*a*a*b" << run + u'b' << true;
+    QTest::newRow("thirty any, then a digit") << "*" + questionMarks + "#*" << run << false;
+    QTest::newRow("thirty any, then a digit, found")
+        << "*" + questionMarks + "#*" << run + u'1' << true;
+    QTest::newRow("thirty non-digits, then a digit") << "*" + notDigits + "#*" << run << false;
+    QTest::newRow("many stars and letters")
+        << QStringLiteral("*a").repeated(100) + "*zq*" << run << false;
+    QTest::newRow("thirty letters among digits") << "*" + letters + "*" << digits << false;
+    QTest::newRow("longer than one word") << "*" + QString(100, u'?') + "#*" << run << false;
+    QTest::newRow("longer than one word, found")
+        << "*" + QString(100, u'?') + "#*" << run + u'1' << true;
+    QTest::newRow("longer than the mask table")
+        << "*" + QString(1500, u'a') + "b*" << QString(20000, u'a') << false;
+    QTest::newRow("longer than the mask table, found")
+        << "*" + QString(1500, u'a') + "b*" << QString(20000, u'a') + u'b' << true;
+    QTest::newRow("non-Latin text")
+        << "*" + QString(40, u'?') + "#*" << QString::fromUtf8("ΣΑΣ σας ").repeated(20000) << false;
+    QTest::newRow("a 10 MB paragraph")
+        << "*" + notDigits + "#*" << QString(10 << 20, u'e') << false;
 }
 
 void TestLikePattern::finishesOnWorstCasePattern()
