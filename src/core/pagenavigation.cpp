@@ -89,3 +89,22 @@ void PageNavigation::scrollTo(int value)
     else
         searchPage(value);
 }
+
+bool PageNavigation::moveToPosition(int position)
+{
+    const Paragraph *row = m_data.paragraphAt(position);
+    return row && m_data.setBookmark(row->rowid);
+}
+
+bool PageNavigation::pageDown(int paragraphsPerPage)
+{
+    const int next = m_data.position() + std::max(1, paragraphsPerPage);
+    return next < m_data.recordCount() && moveToPosition(next);
+}
+
+bool PageNavigation::pageUp(int paragraphsPerPage)
+{
+    if (m_data.position() <= 0)
+        return false;
+    return moveToPosition(std::max(0, m_data.position() - std::max(1, paragraphsPerPage)));
+}

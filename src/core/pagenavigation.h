@@ -35,6 +35,13 @@ public:
     // message while a query result is shown.
     void scrollTo(int value);
 
+    // Page Down and Page Up from the page text once it can scroll no
+    // further: on by one page of paragraphs (the row after the last one
+    // shown comes first), or back by as many, down to the first row. False
+    // when there is nowhere to go (the last page, the first row).
+    bool pageDown(int paragraphsPerPage);
+    bool pageUp(int paragraphsPerPage);
+
     bool PageSearchSilent = false;
     // False only after a find that matched nothing during a page search.
     bool PageFound = false;
@@ -45,6 +52,8 @@ public:
     static QString notInQueryMessage();
 
 private:
+    bool moveToPosition(int position);
+
     DataSource &m_data;
     Prompts &m_prompts;
     bool m_fallingBack = false;

@@ -105,7 +105,24 @@ MainMenu MainMenu::build(QMenuBar *bar)
         m.help, QStringLiteral("mnuHelp(0)"), QStringLiteral("Other Bahá'í Software you can get!"));
     m.help->addSeparator();
     m.about = entry(m.help, QStringLiteral("mnuHelp(2)"), QStringLiteral("&About..."));
+    for (QAction *unbuilt : m.notBuiltYet())
+        unbuilt->setEnabled(false);
     return m;
+}
+
+QList<QAction *> MainMenu::notBuiltYet() const
+{
+    return {
+        print,
+        exportText,
+        copy,
+        textWindow,
+        headersIndex,
+        findNote,
+        feastWizard,
+        addBookmark,
+        editBookmarks,
+    };
 }
 
 QAction *MainMenu::addBook(const QString &name)

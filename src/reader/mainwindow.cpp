@@ -182,6 +182,7 @@ void MainWindow::buildControls()
              static_cast<QWidget *>(txtFind) })
         box->installEventFilter(this);
     cmdBar->installEventFilter(this);
+    hsbMain->installEventFilter(this);
 }
 
 void MainWindow::connectControls()
@@ -192,6 +193,8 @@ void MainWindow::connectControls()
     connect(txtNote, &QPlainTextEdit::textChanged, this, &MainWindow::onNoteEdited);
     connect(hsbMain, &QScrollBar::valueChanged, this, &MainWindow::onScrollChanged);
     connect(hsbMain, &QScrollBar::sliderMoved, this, &MainWindow::onScrollDragged);
+    // A drag released where it began brings no Change; the label goes anyway.
+    connect(hsbMain, &QScrollBar::sliderReleased, cmdLocate, &QWidget::hide);
     connect(cmbGoto, &QComboBox::activated, this, &MainWindow::onSectionChosen);
     // The record buttons never leave the record set before its first or
     // after its last row.
@@ -449,6 +452,47 @@ void MainWindow::onScrollChanged(int value)
     m_navigation.scrollTo(value);
 }
 
+bool MainWindow::scrollBarKey(int key)
+{
+    // Qt's horizontal scroll bar takes Left as forward; the arrows on screen
+    // say back. Left and Page Up go back, Right and Page Down forward.
+    switch (key) {
+    case Qt::Key_Left:
+        hsbMain->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    case Qt::Key_Right:
+        hsbMain->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    case Qt::Key_PageUp:
+        hsbMain->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        hsbMain->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::pageTextKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    // Page Down and Page Up scroll the page text; where it can scroll no
+    // further that way they turn the page, so the whole book can be read
+    // from the keyboard.
+    if (modifiers != Qt::NoModifier || (key != Qt::Key_PageDown && key != Qt::Key_PageUp))
+        return false;
+    const QScrollBar *bar = txtMain->verticalScrollBar();
+    if (key == Qt::Key_PageDown && bar->value() >= bar->maximum()) {
+        m_navigation.pageDown(display().ParagraphsPerPage);
+        return true;
+    }
+    if (key == Qt::Key_PageUp && bar->value() <= bar->minimum()) {
+        m_navigation.pageUp(display().ParagraphsPerPage);
+        return true;
+    }
+    return false;
+}
+
 void MainWindow::onScrollDragged(int value)
 {
     cmdLocate->setVisible(true);
@@ -602,6 +646,13 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == hsbMain && scrollBarKey(key->key()))
+            return true;
+        if (watched == txtMain && pageTextKey(key->key(), key->modifiers()))
+            return true;
     }
     if (watched == cmdBar) {
         if (event->type() == QEvent::MouseButtonPress) {

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -36,6 +38,7 @@ private slots:
     void gotoPageDialogMovesToThePage();
     void shortcutsWorkInsideTheTextBoxes_data();
     void shortcutsWorkInsideTheTextBoxes();
+    void unbuiltEntriesLeaveTheirKeysToTheTextBoxes();
     void everyControlHasAnAccessibleName();
 
 private:
@@ -182,6 +185,7 @@ void TestMainMenu::findYourNoteShowsTheNoteFirst()
 {
     main()->menu().noteWindow->trigger();
     QVERIFY(!m_app->settings().display.ViewNote);
+    main()->menu().findNote->setEnabled(true); // the note search itself lands later
     main()->menu().findNote->trigger();
     QVERIFY(m_app->settings().display.ViewNote);
     QVERIFY(main()->menu().noteWindow->isChecked());
@@ -278,10 +282,8 @@ void TestMainMenu::shortcutsWorkInsideTheTextBoxes_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("action");
 
-    QTest::newRow("Ctrl+A in the note")
-        << "txtNote" << int(Qt::Key_A) << int(Qt::ControlModifier) << "mnuBookMark(0)";
-    QTest::newRow("Ctrl+C in the page")
-        << "txtMain" << int(Qt::Key_C) << int(Qt::ControlModifier) << "mnuEdit(0)";
+    QTest::newRow("Ctrl+O in the note")
+        << "txtNote" << int(Qt::Key_O) << int(Qt::ControlModifier) << "mnuTools(0)";
     QTest::newRow("Ctrl+X in the note")
         << "txtNote" << int(Qt::Key_X) << int(Qt::ControlModifier) << "mnuFile(4)";
     QTest::newRow("Shift+F11 in the page")
@@ -317,6 +319,24 @@ void TestMainMenu::shortcutsWorkInsideTheTextBoxes()
     QCOMPARE(fired, action.isEmpty() ? QStringList() : QStringList { action });
     if (action == QStringLiteral("mnuPara(10)"))
         QCOMPARE(m_app->settings().display.ParagraphsPerPage, qint16(10));
+}
+
+void TestMainMenu::unbuiltEntriesLeaveTheirKeysToTheTextBoxes()
+{
+    const MainMenu &menu = main()->menu();
+    for (QAction *unbuilt : menu.notBuiltYet())
+        QVERIFY2(!unbuilt->isEnabled(), qPrintable(unbuilt->objectName()));
+    for (QAction *built : { menu.exit, menu.options, menu.gotoPage, menu.noteWindow, menu.about })
+        QVERIFY(built->isEnabled());
+
+    QPlainTextEdit *page = box("txtMain");
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(page->textCursor().selectedText(),
+        page->toPlainText().replace(u'\n', QChar::ParagraphSeparator));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(page, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), page->toPlainText());
 }
 
 void TestMainMenu::everyControlHasAnAccessibleName()

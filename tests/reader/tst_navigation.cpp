@@ -29,6 +29,12 @@ private slots:
     void emptyQueryResultBringsTheWholeBookBack();
     void scrollDragShowsTheFloatingPageLabel();
     void bookWithAnotherStartingPageOpensThere();
+    void floatingLabelHidesWhenADragEndsWhereItBegan();
+    void scrollBarKeysGoTheWayTheArrowsShow_data();
+    void scrollBarKeysGoTheWayTheArrowsShow();
+    void pageKeysInThePageTextTurnThePage();
+    void pageKeysScrollALongPageFirst();
+    void pageKeysPageThroughAQueryResult();
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
@@ -228,6 +234,85 @@ void TestNavigation::bookWithAnotherStartingPageOpensThere()
     QCOMPARE(scrollBar()->value(), 9);
     QCOMPARE(pageText(), QStringLiteral("Paragraph 3\n\n"));
     QCOMPARE(main()->windowTitle(), QStringLiteral("The Orvalis: Later  p.9"));
+}
+
+void TestNavigation::floatingLabelHidesWhenADragEndsWhereItBegan()
+{
+    auto *label = main()->findChild<QPushButton *>(QStringLiteral("cmdLocate"));
+    emit scrollBar()->sliderMoved(10);
+    emit scrollBar()->sliderMoved(1);
+    QVERIFY(label->isVisible());
+    emit scrollBar()->sliderReleased(); // back where it began: no Change
+    QVERIFY(!label->isVisible());
+    QCOMPARE(pageText(), QStringLiteral("one\n\ntwo\n\n"));
+}
+
+void TestNavigation::scrollBarKeysGoTheWayTheArrowsShow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("value");
+    QTest::newRow("Left goes back") << int(Qt::Key_Left) << 9;
+    QTest::newRow("Right goes forward") << int(Qt::Key_Right) << 11;
+    QTest::newRow("Page Up goes back") << int(Qt::Key_PageUp) << 5;
+    QTest::newRow("Page Down goes forward") << int(Qt::Key_PageDown) << 15;
+}
+
+void TestNavigation::scrollBarKeysGoTheWayTheArrowsShow()
+{
+    QFETCH(int, key);
+    QFETCH(int, value);
+    scrollBar()->setValue(10);
+    scrollBar()->setFocus();
+    QTest::keyClick(scrollBar(), Qt::Key(key));
+    QCOMPARE(scrollBar()->value(), value);
+}
+
+void TestNavigation::pageKeysInThePageTextTurnThePage()
+{
+    auto *page = main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
+    page->setFocus();
+    const QStringList pages
+        = { QStringLiteral("one\n\ntwo\n\n"), QStringLiteral("three\n\nfour\n\n"),
+              QStringLiteral("five light\n\nsix\n\n"), QStringLiteral("seven light\n\n") };
+    for (int i = 1; i < pages.size(); ++i) {
+        QTest::keyClick(page, Qt::Key_PageDown);
+        QCOMPARE(pageText(), pages[i]);
+    }
+    QTest::keyClick(page, Qt::Key_PageDown); // the last page: nothing happens
+    QCOMPARE(pageText(), pages.last());
+    QTest::keyClick(page, Qt::Key_PageUp);
+    QCOMPARE(pageText(), pages[2]);
+    // Near the start Page Up goes to the first paragraph.
+    click("datMainFirst");
+    click("datMainNext");
+    QTest::keyClick(page, Qt::Key_PageUp);
+    QCOMPARE(pageText(), pages[0]);
+    QCOMPARE(main()->dataMain().position(), 0);
+    QCOMPARE(scrollBar()->value(), 1);
+    QVERIFY(m_prompts.messages.isEmpty());
+}
+
+void TestNavigation::pageKeysScrollALongPageFirst()
+{
+    auto *page = main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
+    page->setPlainText(QStringLiteral("a line\n").repeated(500));
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_PageDown);
+    QVERIFY(page->verticalScrollBar()->value() > 0);
+    QCOMPARE(main()->dataMain().position(), 0);
+}
+
+void TestNavigation::pageKeysPageThroughAQueryResult()
+{
+    QString error;
+    main()->dataMain().setRecordSource(
+        Criterion::like(TextField::Body, QStringLiteral("*i*"), &error));
+    QVERIFY(main()->dataMain().refresh());
+    QCOMPARE(pageText(), QStringLiteral("five light\n\nsix\n\n"));
+    auto *page = main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_PageDown);
+    QCOMPARE(pageText(), QStringLiteral("seven light\n\n"));
 }
 
 QTEST_MAIN(TestNavigation)
