@@ -1,6 +1,7 @@
 #include "dialogprompts.h"
 
 #include "displaysettings.h"
+#include "splashwindow.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -45,15 +46,24 @@ QWidget *DialogPrompts::owner() const
 
 void DialogPrompts::message(const QString &text, MessageIcon icon)
 {
-    QMessageBox box(boxIcon(icon), Title, forDisplay(text), QMessageBox::Ok, owner());
+    // While the splash window is up it owns the box, which goes in front of
+    // it and beside it: the splash stays on top and would hide its text.
+    SplashWindow *splash = SplashWindow::showing();
+    QMessageBox box(
+        boxIcon(icon), Title, forDisplay(text), QMessageBox::Ok, splash ? splash : owner());
+    if (splash)
+        splash->keepClearOf(box);
     box.exec();
 }
 
 bool DialogPrompts::ask(const QString &text)
 {
-    return QMessageBox::question(
-               owner(), Title, forDisplay(text), QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    SplashWindow *splash = SplashWindow::showing();
+    QMessageBox box(QMessageBox::Question, Title, forDisplay(text),
+        QMessageBox::Yes | QMessageBox::No, splash ? splash : owner());
+    if (splash)
+        splash->keepClearOf(box);
+    return box.exec() == QMessageBox::Yes;
 }
 
 std::optional<FontChoice> DialogPrompts::chooseFont(const FontChoice &current)

@@ -1,9 +1,15 @@
 #include "splashwindow.h"
 
+#include "centerform.h"
 #include "windowgeometry.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
+
+namespace {
+SplashWindow *theSplash = nullptr;
+}
 
 SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(
@@ -30,6 +36,27 @@ SplashWindow::SplashWindow(QWidget *parent)
 
     CenterForm(*this);
     setTitle(QStringLiteral("The Orvalis"));
+    theSplash = this;
+}
+
+SplashWindow::~SplashWindow()
+{
+    if (theSplash == this)
+        theSplash = nullptr;
+}
+
+SplashWindow *SplashWindow::showing()
+{
+    return theSplash && theSplash->isVisible() ? theSplash : nullptr;
+}
+
+void SplashWindow::keepClearOf(QWidget &dialog) const
+{
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    dialog.adjustSize();
+    const QScreen *on = screen();
+    const QRect area = on ? on->availableGeometry() : QRect(QPoint(0, 0), dialog.size());
+    dialog.move(clearOfSplash(area, frameGeometry(), dialog.frameGeometry().size()));
 }
 
 void SplashWindow::setTitle(const QString &text)

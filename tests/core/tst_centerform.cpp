@@ -23,6 +23,30 @@ private slots:
         QFETCH(QPointF, expected);
         QCOMPARE(centeredPosition(screen, window), expected);
     }
+
+    void messageBoxStaysClearOfTheSplash_data()
+    {
+        QTest::addColumn<QRect>("splash");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QPoint>("expected");
+        QTest::addColumn<bool>("clear");
+        const QRect middle(312, 293, 400, 182);
+        QTest::newRow("below") << middle << QSize(300, 100) << QPoint(362, 485) << true;
+        QTest::newRow("above") << QRect(312, 500, 400, 182) << QSize(300, 300) << QPoint(362, 190)
+                               << true;
+        QTest::newRow("no room on either side")
+            << middle << QSize(300, 300) << QPoint(362, 0) << false;
+    }
+    void messageBoxStaysClearOfTheSplash()
+    {
+        QFETCH(QRect, splash);
+        QFETCH(QSize, box);
+        QFETCH(QPoint, expected);
+        QFETCH(bool, clear);
+        const QPoint at = clearOfSplash(QRect(0, 0, 1024, 768), splash, box);
+        QCOMPARE(at, expected);
+        QCOMPARE(!QRect(at, box).intersects(splash), clear);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCenterForm)
