@@ -2,6 +2,9 @@
 
 #include "annotationhost.h"
 #include "noteboxkeeper.h"
+#include "notesearchwindow.h"
+
+#include <QAction>
 
 #include <QWidget>
 
@@ -14,4 +17,16 @@ Annotations::Annotations(
     , m_prompts(prompts)
 {
     m_keeper = new NoteBoxKeeper(*host.noteBox(), host.dataMain());
+    connect(host.findNoteCommand(), &QAction::triggered, this, &Annotations::openNoteSearch);
+}
+
+void Annotations::openNoteSearch()
+{
+    m_host.showNotePane();
+    auto *window = m_host.frame()->findChild<NoteSearchWindow *>();
+    if (!window)
+        window = new NoteSearchWindow(m_host, m_prompts, m_host.frame());
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -18,6 +18,8 @@ public:
         AnnotationHost &host, BookmarkTable &bookmarks, SettingsStore &store, Prompts &prompts);
 
     NoteBoxKeeper *noteBoxKeeper() const { return m_keeper; }
+    // Tools, "&Find Your Note...": the note pane first, then frmNoteSearch.
+    void openNoteSearch();
 
 private:
     AnnotationHost &m_host;

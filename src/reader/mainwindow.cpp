@@ -219,10 +219,6 @@ void MainWindow::connectControls()
     connect(m_menu.gotoPage, &QAction::triggered, this, &MainWindow::openGotoDialog);
     connect(m_menu.options, &QAction::triggered, this, &MainWindow::openOptions);
     connect(m_menu.about, &QAction::triggered, this, &MainWindow::openAbout);
-    connect(m_menu.findNote, &QAction::triggered, this, [this] {
-        if (!m_menu.noteWindow->isChecked())
-            toggleNoteWindow();
-    });
     connect(m_menu.otherSoftware, &QAction::triggered, this, [this] {
         m_prompts.message(QStringLiteral("Also from the makers of The Orvalis:\r\n"
                                          "The Orvalis Study Tool\r\n"

@@ -1,4 +1,5 @@
 #include "noterules.h"
+#include "notesearch.h"
 
 #include <QTest>
 
@@ -11,6 +12,7 @@ private slots:
     void onlyRealEditsAreStored_data();
     void onlyRealEditsAreStored();
     void oneCharacterOrLessIsNoNote();
+    void noteSearchTextIsAPatternAsTyped();
 };
 
 void TestNoteRules::boxNeverStaysEmpty_data()
@@ -76,6 +78,18 @@ void TestNoteRules::oneCharacterOrLessIsNoNote()
     QVERIFY(isNoNote(QStringLiteral(" ")));
     QVERIFY(isNoNote(QStringLiteral("x")));
     QVERIFY(!isNoNote(QStringLiteral("ab")));
+}
+
+void TestNoteRules::noteSearchTextIsAPatternAsTyped()
+{
+    QString error;
+    const auto quoted = NoteSearch::criterion(QStringLiteral(" Gideon's "), &error);
+    QVERIFY(quoted);
+    QCOMPARE(quoted->description(), QStringLiteral("note Like '* Gideon''s *'"));
+    QVERIFY(!NoteSearch::criterion(QStringLiteral("a[b"), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(NoteSearch::selectionStart(QStringLiteral("The light"), QStringLiteral("light")), 4);
+    QCOMPARE(NoteSearch::selectionStart(QStringLiteral("Light of"), QStringLiteral("light")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestNoteRules)
