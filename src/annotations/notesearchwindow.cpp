@@ -19,8 +19,8 @@ NoteSearchWindow::NoteSearchWindow(AnnotationHost &host, Prompts &prompts, QWidg
     , m_host(host)
     , m_prompts(prompts)
 {
-    setUpDialogWindow(*this, QStringLiteral("frmNoteSearch"), QStringLiteral("Search Notes"), 4530,
-        990);
+    setUpDialogWindow(
+        *this, QStringLiteral("frmNoteSearch"), QStringLiteral("Search Notes"), 4530, 990);
 
     lblNoteSearch = new QLabel(QStringLiteral("Find what:"), this);
     lblNoteSearch->setObjectName(QStringLiteral("lblNoteSearch"));
@@ -41,7 +41,8 @@ NoteSearchWindow::NoteSearchWindow(AnnotationHost &host, Prompts &prompts, QWidg
         cmdNoteSearch[i] = captionedButton(this, QStringLiteral("cmdNoteSearch(%1)").arg(i),
             QString::fromUtf8(buttons[i].caption));
         placeInTwips(*cmdNoteSearch[i], buttons[i].left, buttons[i].top, buttons[i].width, 375);
-        connect(cmdNoteSearch[i], &QPushButton::clicked, this, [this, i] { cmdNoteSearchClick(i); });
+        connect(
+            cmdNoteSearch[i], &QPushButton::clicked, this, [this, i] { cmdNoteSearchClick(i); });
     }
     // Enter runs "Find &First" from the search box; Esc closes (QDialog's reject).
     for (QPushButton *button : cmdNoteSearch)
@@ -52,8 +53,8 @@ NoteSearchWindow::NoteSearchWindow(AnnotationHost &host, Prompts &prompts, QWidg
     setTabOrder(cmdNoteSearch[2], cmdNoteSearch[3]);
     setTabOrder(cmdNoteSearch[3], cmdNoteSearch[1]);
 
-    const QScreen *screen = parent && parent->screen() ? parent->screen()
-                                                       : QGuiApplication::primaryScreen();
+    const QScreen *screen
+        = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     move(screen->geometry().x() + screen->geometry().width() - width(), screen->geometry().y());
     txtNoteSearch->setFocus();
 }
@@ -111,6 +112,7 @@ void NoteSearchWindow::search(DataSource::Find direction)
     QTextCursor cursor(note->document());
     const int length = int(note->document()->characterCount()) - 1;
     cursor.setPosition(int(std::min<qsizetype>(start, length)));
-    cursor.setPosition(int(std::min<qsizetype>(start + text.size(), length)), QTextCursor::KeepAnchor);
+    cursor.setPosition(
+        int(std::min<qsizetype>(start + text.size(), length)), QTextCursor::KeepAnchor);
     note->setTextCursor(cursor);
 }

@@ -91,10 +91,9 @@ void TestNoteSearch::opensAtTheTopRightWithTheNotePaneOn()
         QStringLiteral("Find what:"));
     QStringList captions;
     for (int i = 0; i < 4; ++i)
-        captions << window->findChild<QPushButton *>(QStringLiteral("cmdNoteSearch(%1)").arg(i))
-                        ->text();
-    QCOMPARE(captions,
-        QStringList({ "Find &First", "&Close", "Find &Next", "Find &Previous" }));
+        captions
+            << window->findChild<QPushButton *>(QStringLiteral("cmdNoteSearch(%1)").arg(i))->text();
+    QCOMPARE(captions, QStringList({ "Find &First", "&Close", "Find &Next", "Find &Previous" }));
     QVERIFY(window->findChild<QPushButton *>(QStringLiteral("cmdNoteSearch(0)"))->isDefault());
 }
 
@@ -166,8 +165,8 @@ void TestNoteSearch::unclosedListEndsTheSearchWithItsReason()
     window->findChild<QLineEdit *>(QStringLiteral("txtNoteSearch"))->setText(QStringLiteral("a[b"));
     window->cmdNoteSearchClick(0);
     QCOMPARE(m_folder.prompts.messages.size(), 1);
-    QVERIFY(m_folder.prompts.messages[0].text.startsWith(
-        QStringLiteral("Error in Note Search: \n\n")));
+    QVERIFY(
+        m_folder.prompts.messages[0].text.startsWith(QStringLiteral("Error in Note Search: \n\n")));
     QVERIFY(m_folder.prompts.messages[0].text.size() > 24);
     QCOMPARE(m_folder.prompts.messages[0].icon, MessageIcon::None);
     QTRY_VERIFY(!window);
@@ -181,7 +180,8 @@ void TestNoteSearch::queryModeSearchesOnlyTheResult()
     QVERIFY(data.refresh()); // paragraphs 1, 10, 11, 12: only the first has a "light" note
     QVERIFY(main()->QueryMode());
     NoteSearchWindow *window = open();
-    window->findChild<QLineEdit *>(QStringLiteral("txtNoteSearch"))->setText(QStringLiteral("light"));
+    window->findChild<QLineEdit *>(QStringLiteral("txtNoteSearch"))
+        ->setText(QStringLiteral("light"));
     window->cmdNoteSearchClick(0);
     QCOMPARE(currentId(), 1);
     window->cmdNoteSearchClick(2);
