@@ -185,7 +185,6 @@ void TestMainMenu::findYourNoteShowsTheNoteFirst()
 {
     main()->menu().noteWindow->trigger();
     QVERIFY(!m_app->settings().display.ViewNote);
-    main()->menu().findNote->setEnabled(true); // the note search itself lands later
     main()->menu().findNote->trigger();
     QVERIFY(m_app->settings().display.ViewNote);
     QVERIFY(main()->menu().noteWindow->isChecked());
@@ -326,7 +325,8 @@ void TestMainMenu::unbuiltEntriesLeaveTheirKeysToTheTextBoxes()
     const MainMenu &menu = main()->menu();
     for (QAction *unbuilt : menu.notBuiltYet())
         QVERIFY2(!unbuilt->isEnabled(), qPrintable(unbuilt->objectName()));
-    for (QAction *built : { menu.exit, menu.options, menu.gotoPage, menu.noteWindow, menu.about })
+    for (QAction *built :
+        { menu.exit, menu.options, menu.gotoPage, menu.noteWindow, menu.findNote, menu.about })
         QVERIFY(built->isEnabled());
 
     QPlainTextEdit *page = box("txtMain");
