@@ -85,6 +85,15 @@ Criterion Criterion::anyOf(Criterion left, Criterion right)
     return c;
 }
 
+Criterion Criterion::unusable(const QString &text, const QString &reason)
+{
+    Criterion c;
+    c.m_kind = Kind::Unusable;
+    c.m_text = text;
+    c.m_refusal = reason;
+    return c;
+}
+
 bool Criterion::matches(const BookContents &contents, int index) const
 {
     const Paragraph &p = contents.at(index);
@@ -106,6 +115,8 @@ bool Criterion::matches(const BookContents &contents, int index) const
     case Kind::Or:
         return (*m_operands)[0].matches(contents, index)
             || (*m_operands)[1].matches(contents, index);
+    case Kind::Unusable:
+        break;
     }
     return false;
 }
@@ -123,6 +134,8 @@ QString Criterion::description() const
         return QStringLiteral("roman <> ''");
     case Kind::Like:
         return fieldName(m_field) + QStringLiteral(" Like ") + quoted(m_text);
+    case Kind::Unusable:
+        return m_text;
     case Kind::And:
     case Kind::Or:
         break;

@@ -22,7 +22,7 @@
 //   Criterion::like(TextField::Body, "*light*")    -> body Like '*light*'
 class Criterion {
 public:
-    enum class Kind { IdEquals, PageEquals, RomanEquals, RomanNotEmpty, Like, And, Or };
+    enum class Kind { IdEquals, PageEquals, RomanEquals, RomanNotEmpty, Like, And, Or, Unusable };
 
     static Criterion idEquals(double id);
     static Criterion pageEquals(double page);
@@ -32,6 +32,14 @@ public:
     static std::optional<Criterion> like(TextField field, const QString &pattern, QString *error);
     static Criterion allOf(Criterion left, Criterion right);
     static Criterion anyOf(Criterion left, Criterion right);
+    // A condition the database refuses, as a query with an ill-formed pattern
+    // is: a record source made of it is still a query (not the whole book), but
+    // refreshing on it fails with `reason`. `text` is what description() gives.
+    static Criterion unusable(const QString &text, const QString &reason);
+
+    bool isUsable() const { return m_kind != Kind::Unusable; }
+    // Why the database refuses an unusable condition; empty otherwise.
+    const QString &refusal() const { return m_refusal; }
 
     Kind kind() const { return m_kind; }
     bool matches(const BookContents &contents, int index) const;
@@ -45,6 +53,7 @@ private:
     TextField m_field = TextField::Body;
     QString m_text; // label or pattern as given
     QString m_foldedText; // label folded for the comparison
+    QString m_refusal; // why an unusable condition is refused
     std::shared_ptr<const LikePattern> m_pattern;
     std::shared_ptr<const std::vector<Criterion>> m_operands;
 };

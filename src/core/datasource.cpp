@@ -18,6 +18,10 @@ bool DataSource::refresh()
 {
     if (!commitNote())
         return false;
+    if (m_recordSource && !m_recordSource->isUsable()) {
+        m_lastError = m_recordSource->refusal();
+        return false;
+    }
     if (!m_book || m_book->path() != QFileInfo(m_databaseFile).absoluteFilePath()) {
         BookFile::OpenResult opened = BookFile::open(m_databaseFile);
         if (!opened.book) {

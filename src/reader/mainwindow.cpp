@@ -9,6 +9,7 @@
 #include "pagecomposer.h"
 #include "prompts.h"
 #include "recordbuttons.h"
+#include "searchtools.h"
 #include "settingsstore.h"
 #include "splashwindow.h"
 #include "windowgeometry.h"
@@ -58,6 +59,9 @@ MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStor
     setAccessibleName(QStringLiteral("The Orvalis"));
     m_menu = MainMenu::build(menuBar());
     buildControls();
+    m_search = new SearchTools(ReaderView { m_datMain, *txtFind, *optFind[0], *txtMain, PageBusy,
+                                   SectionListBusy, m_prompts, *this, [this] { ShowPage(); } },
+        this);
     connectControls();
     resize(toPixels(*this, 9285), toPixels(*this, 3600));
 }
@@ -208,6 +212,9 @@ void MainWindow::connectControls()
         if (m_datMain.position() < m_datMain.recordCount() - 1)
             m_datMain.moveNext();
     });
+
+    for (int i = 0; i < 4; ++i)
+        connect(cmdFind[i], &QPushButton::clicked, m_search, [this, i] { m_search->find(i); });
 
     connect(m_menu.exit, &QAction::triggered, this, &QWidget::close);
     for (int n = 1; n <= 10; ++n)
