@@ -54,7 +54,8 @@ QString headersCaption(int lines, bool queryMode, bool limitReached)
         return QStringLiteral("Only 500 headers can be shown");
     const QString count = QString::number(lines);
     if (queryMode)
-        return QStringLiteral("Headers from your 'Query' (") + count + QStringLiteral(" displayed)");
+        return QStringLiteral("Headers from your 'Query' (") + count
+            + QStringLiteral(" displayed)");
     return QStringLiteral("All headers from current page onward (") + count
         + QStringLiteral(" displayed)");
 }

@@ -72,8 +72,8 @@ void FindCommands::find(int index)
 
 bool FindCommands::FindNextInPage(const QString &findText)
 {
-    const qsizetype at = nextInPage(m_view.pageText.toPlainText(),
-        m_view.pageText.textCursor().selectionStart(), findText);
+    const qsizetype at = nextInPage(
+        m_view.pageText.toPlainText(), m_view.pageText.textCursor().selectionStart(), findText);
     if (at < 0)
         return false;
     selectInPage(m_view.pageText, at, findText.size());

@@ -71,8 +71,7 @@ void HeadersWindow::FillHeaders()
 void HeadersWindow::GoToHeader()
 {
     const int line = lstAll->currentRow();
-    if (m_gone || line < 0 || line >= int(m_headerIds.size())
-        || lstAll->selectedItems().isEmpty())
+    if (m_gone || line < 0 || line >= int(m_headerIds.size()) || lstAll->selectedItems().isEmpty())
         return;
     m_gone = true;
     const qint16 id = m_headerIds[size_t(line)];
@@ -95,7 +94,8 @@ void HeadersWindow::onOtherWindowActivated()
 
 bool HeadersWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == lstAll && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    if (watched == lstAll
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // The line is gone to when Enter is released, not by the default

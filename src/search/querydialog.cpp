@@ -35,7 +35,8 @@ QueryDialog::QueryDialog(ReaderView view, QueryTermTexts &queryTerms, QWidget *p
     frame->setAccessibleName(frame->title());
     placeInTwips(*frame, 120, 60, 5940, 3435);
 
-    chkHeader = new QCheckBox(QStringLiteral("View results in a header index (Like a list)"), frame);
+    chkHeader
+        = new QCheckBox(QStringLiteral("View results in a header index (Like a list)"), frame);
     chkHeader->setObjectName(QStringLiteral("chkHeader"));
     chkHeader->setAccessibleName(chkHeader->text());
     placeInTwips(*chkHeader, 240, 240, 5460, 255);

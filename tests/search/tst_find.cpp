@@ -121,8 +121,8 @@ void TestFind::findsAndSelects_data()
         << false << love << "NNNNN" << 3 << 2 << love;
     QTest::newRow("occurrence at the first character is not selected")
         << false << love << "NNNNNNN" << 5 << -1 << love;
-    QTest::newRow("after it, next searches the book") << false << love << "NNNNNNNN" << 6 << 22
-                                                      << love;
+    QTest::newRow("after it, next searches the book")
+        << false << love << "NNNNNNNN" << 6 << 22 << love;
     QTest::newRow("first") << false << QStringLiteral("  love ") << "LF" << 2 << 4 << love;
     QTest::newRow("last") << false << love << "L" << 9 << 5 << love;
     QTest::newRow("previous") << false << love << "LP" << 6 << 22 << love;
@@ -131,23 +131,23 @@ void TestFind::findsAndSelects_data()
         << true << love << "FNNN" << 3 << 15 << QStringLiteral(" love ");
     QTest::newRow("whole word skips beloved, first and last words")
         << true << love << "FNNNN" << 9 << 4 << QStringLiteral(" love ");
-    QTest::newRow("whole word last") << true << QStringLiteral(" love") << "L" << 9 << 4
-                                     << QStringLiteral(" love ");
-    QTest::newRow("letter case, accented") << false << QStringLiteral("\u00E4rger") << "F" << 8
-                                           << 9 << QStringLiteral("\u00E4rger");
+    QTest::newRow("whole word last")
+        << true << QStringLiteral(" love") << "L" << 9 << 4 << QStringLiteral(" love ");
+    QTest::newRow("letter case, accented")
+        << false << QStringLiteral("\u00E4rger") << "F" << 8 << 9 << QStringLiteral("\u00E4rger");
     QTest::newRow("letter case, Greek final sigma")
         << false << QStringLiteral("\u03C3\u03BF\u03C6\u03BF\u03C2") << "F" << 8 << 19
         << QStringLiteral("\u03C3\u03BF\u03C6\u03BF\u03C2");
-    QTest::newRow("upper case finds lower") << false << QStringLiteral("BELOVED") << "F" << 3 << -1
-                                            << QStringLiteral("BELOVED");
-    QTest::newRow("asterisk literally") << false << QStringLiteral("5*2") << "F" << 7 << 11
-                                        << QStringLiteral("5*2");
-    QTest::newRow("question mark literally") << false << QStringLiteral("a?b") << "F" << 7 << 16
-                                             << QStringLiteral("a?b");
-    QTest::newRow("hash literally") << false << QStringLiteral("#1") << "F" << 7 << 21
-                                    << QStringLiteral("#1");
-    QTest::newRow("bracket literally") << false << QStringLiteral("[x]") << "F" << 7 << 28
-                                       << QStringLiteral("[x]");
+    QTest::newRow("upper case finds lower")
+        << false << QStringLiteral("BELOVED") << "F" << 3 << -1 << QStringLiteral("BELOVED");
+    QTest::newRow("asterisk literally")
+        << false << QStringLiteral("5*2") << "F" << 7 << 11 << QStringLiteral("5*2");
+    QTest::newRow("question mark literally")
+        << false << QStringLiteral("a?b") << "F" << 7 << 16 << QStringLiteral("a?b");
+    QTest::newRow("hash literally")
+        << false << QStringLiteral("#1") << "F" << 7 << 21 << QStringLiteral("#1");
+    QTest::newRow("bracket literally")
+        << false << QStringLiteral("[x]") << "F" << 7 << 28 << QStringLiteral("[x]");
 }
 
 void TestFind::findsAndSelects()
@@ -185,8 +185,8 @@ void TestFind::missKeepsThePage_data()
     QTest::addColumn<int>("firstRow");
 
     QTest::newRow("any part, nowhere") << false << QStringLiteral("zebra") << "N" << 1;
-    QTest::newRow("whole word, only at a sentence end") << true << QStringLiteral("another")
-                                                        << "F" << 1;
+    QTest::newRow("whole word, only at a sentence end")
+        << true << QStringLiteral("another") << "F" << 1;
     QTest::newRow("next after the last") << true << QStringLiteral("love") << "LN" << 9;
     QTest::newRow("previous before the first") << false << QStringLiteral("love") << "FP" << 2;
     QTest::newRow("a pattern is not a pattern") << false << QStringLiteral("5?2") << "F" << 1;
