@@ -1,0 +1,83 @@
+// orvalis-import ACCESS_FILE SQLITE_FILE
+//
+// Copies every table of an Access file into a new SQLite file. Exits 0 when
+// done; otherwise non-zero with one line on standard error. The reader runs
+// it as a child process, so a file that makes libmdb crash or hang cannot
+// take the reader down.
+
+#include "accessimport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// What a crash handler may still do: remove the half-made file and write one
+// line. Both are plain system calls on data prepared beforehand.
+char temporaryPath[4096];
+char crashLine[512];
+int errorOutput = STDERR_FILENO;
+
+void onCrash(int signalNumber)
+{
+    if (temporaryPath[0])
+        ::unlink(temporaryPath);
+    const ssize_t written = ::write(errorOutput, crashLine, std::strlen(crashLine));
+    (void)written;
+    std::signal(signalNumber, SIG_DFL);
+    ::_exit(3);
+}
+
+void writeLine(const QByteArray &line)
+{
+    const QByteArray text = line + '\n';
+    const ssize_t written = ::write(errorOutput, text.constData(), size_t(text.size()));
+    (void)written;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    if (arguments.size() != 3) {
+        std::fputs("usage: orvalis-import ACCESS_FILE SQLITE_FILE\n", stderr);
+        return 2;
+    }
+    const QString accessPath = arguments[1];
+    const QString sqlitePath = arguments[2];
+
+    std::snprintf(crashLine, sizeof crashLine, "%s is damaged: reading it stopped the import.\n",
+        QFile::encodeName(accessPath).constData());
+    for (int signalNumber : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
+        std::signal(signalNumber, onCrash);
+
+    // libmdb writes its own warnings to standard error; our one line is the
+    // only thing the caller should see there.
+    errorOutput = ::dup(STDERR_FILENO);
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (errorOutput >= 0 && devNull >= 0)
+        ::dup2(devNull, STDERR_FILENO);
+    else
+        errorOutput = STDERR_FILENO;
+
+    AccessImportOptions options;
+    options.temporaryFileCreated = [](const QString &path) {
+        std::snprintf(
+            temporaryPath, sizeof temporaryPath, "%s", QFile::encodeName(path).constData());
+    };
+    const AccessImportResult result = importAccessFile(accessPath, sqlitePath, options);
+    temporaryPath[0] = '\0';
+    if (!result.ok) {
+        writeLine(result.error.toUtf8());
+        return 1;
+    }
+    return 0;
+}

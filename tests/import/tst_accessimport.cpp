@@ -1,0 +1,341 @@
+#include "accessimport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString fixtureFolder()
+{
+    const QString shared = qEnvironmentVariable("ORVALIS_SHARED_DIR");
+    const QString folder = shared + QStringLiteral("/jet-fixtures");
+    return !shared.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/nwind.mdb"))
+        ? folder
+        : QString();
+}
+
+#define REQUIRE_FIXTURES()                                                                         \
+    if (fixtureFolder().isEmpty())                                                                 \
+        QSKIP("the shared Access fixtures are not here (ORVALIS_SHARED_DIR/jet-fixtures)");
+
+QByteArray sha256(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+// The rows of one query, each row's columns joined by '|', rows by '\n';
+// NULL reads as "NULL".
+QString query(const QString &database, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        return QStringLiteral("cannot open");
+    }
+    sqlite3_stmt *statement = nullptr;
+    QStringList rows;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
+        rows << QString::fromUtf8(sqlite3_errmsg(db));
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList columns;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            columns << (sqlite3_column_type(statement, i) == SQLITE_NULL
+                    ? QStringLiteral("NULL")
+                    : QString::fromUtf8(
+                        reinterpret_cast<const char *>(sqlite3_column_text(statement, i))));
+        }
+        rows << columns.join(u'|');
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows.join(u'\n');
+}
+
+struct CommandRun {
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QStringList errorLines;
+};
+
+CommandRun runImport(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(ORVALIS_IMPORT_COMMAND), arguments);
+    process.waitForFinished(30000);
+    CommandRun run;
+    run.exitCode = process.exitCode();
+    run.status = process.exitStatus();
+    const QString error = QString::fromUtf8(process.readAllStandardError());
+    run.errorLines = error.split(u'\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+} // namespace
+
+class TestAccessImport : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString imported(const QString &fixture)
+    {
+        const QString target = m_dir.filePath(fixture + QStringLiteral(".sqlite"));
+        if (!QFileInfo::exists(target))
+            importAccessFile(fixtureFolder() + u'/' + fixture, target);
+        return target;
+    }
+
+    // Damaged copies are made in the temporary folder, never in the fixtures.
+    QString damagedCopy(const QString &fixture, const QString &name, qint64 keepBytes,
+        qint64 overwriteAt, int overwriteLength)
+    {
+        QFile source(fixtureFolder() + u'/' + fixture);
+        if (!source.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray bytes = source.readAll();
+        if (keepBytes >= 0)
+            bytes.truncate(keepBytes);
+        QRandomGenerator random(11);
+        for (int i = 0; i < overwriteLength; ++i)
+            bytes[overwriteAt + i] = char(random.bounded(256));
+        const QString path = m_dir.filePath(name);
+        QFile copy(path);
+        if (!copy.open(QIODevice::WriteOnly))
+            return {};
+        copy.write(bytes);
+        return path;
+    }
+
+    QStringList leftovers() const
+    {
+        return QDir(m_dir.path())
+            .entryList({ QStringLiteral("*.importing") }, QDir::Files | QDir::Hidden);
+    }
+
+private slots:
+    void everyFixtureIsCopiedWholeAndLeftUntouched_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("tables");
+        QTest::addColumn<int>("rows");
+        const struct {
+            const char *name;
+            int tables, rows;
+        } fixtures[] = { { "nwind.mdb", 9, 4032 }, { "testV1997.mdb", 4, 2 },
+            { "testIndexCodesV1997.mdb", 29, 1536 }, { "overflowTestV1997.mdb", 1, 7 },
+            { "Northwind.mdb", 9, 3204 }, { "DateTestDatabase.mdb", 1, 6 },
+            { "testV2000.mdb", 4, 2 }, { "testUnicodeCompV2003.mdb", 1, 8 },
+            { "fixedNumericTestV2000.mdb", 1, 1 }, { "fixedTextTestV2000.mdb", 1, 2 },
+            { "V2000_with-password.mdb", 1, 3 }, { "ASampleDatabase.accdb", 1, 65 },
+            { "longtext.accdb", 1, 1 }, { "currency.accdb", 1, 1 }, { "oldDatesV2007.accdb", 1, 4 },
+            { "testV2010.accdb", 4, 2 }, { "testEmoticonsV2010.accdb", 1, 80 },
+            { "binIdxTestV2010.accdb", 1, 105 }, { "complexDataTestV2010.accdb", 1, 4 },
+            { "bigint.accdb", 1, 1 }, { "extDateTestV2019.accdb", 1, 9 } };
+        for (const auto &f : fixtures)
+            QTest::newRow(f.name) << QString::fromLatin1(f.name) << f.tables << f.rows;
+    }
+    void everyFixtureIsCopiedWholeAndLeftUntouched()
+    {
+        REQUIRE_FIXTURES();
+        QFETCH(QString, fixture);
+        QFETCH(int, tables);
+        QFETCH(int, rows);
+        const QString source = fixtureFolder() + u'/' + fixture;
+        const QByteArray before = sha256(source);
+        const QDateTime modified = QFileInfo(source).lastModified();
+        const QString target = m_dir.filePath(fixture + QStringLiteral(".sqlite"));
+        QFile::remove(target);
+
+        const AccessImportResult result = importAccessFile(source, target);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.tables, tables);
+        QCOMPARE(result.rows, qint64(rows));
+        QCOMPARE(query(target, QStringLiteral("SELECT count(*) FROM sqlite_master")),
+            QString::number(tables));
+        QCOMPARE(sha256(source), before);
+        QCOMPARE(QFileInfo(source).lastModified(), modified);
+        QVERIFY(leftovers().isEmpty());
+    }
+
+    void valuesKeepTheirExactForm_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("dates before 1899")
+            << "oldDatesV2007.accdb"
+            << "SELECT DateField FROM Table1"
+            << "1582-10-15T00:00:00\n1582-10-14T00:00:00\n1492-01-10T00:00:00\n"
+               "1392-01-10T00:00:00";
+        QTest::newRow("years 1898, 0632, 9999")
+            << "DateTestDatabase.mdb"
+            << "SELECT DateTimeCol FROM DateTest WHERE IDCol IN (2, 3, 4)"
+            << "9999-01-01T00:00:00\n1898-01-01T00:00:00\n0632-01-01T00:00:00";
+        QTest::newRow("line breaks in memo and text")
+            << "DateTestDatabase.mdb"
+            << "SELECT hex(LongTextCol), ShortTextCol FROM DateTest WHERE IDCol = 6"
+            << "4E6577206C696E650D0A696E206669656C64|No new line";
+        QTest::newRow("extended dates with time of day")
+            << "extDateTestV2019.accdb"
+            << "SELECT DateExt FROM Table1 WHERE ID IN (6, 8, 9)"
+            << "2021-06-14T22:45:12.3456789\n1265-06-14T12:45:00\n0100-06-14T12:45:00.1234567";
+        QTest::newRow("calculated date, NULL when empty")
+            << "extDateTestV2019.accdb"
+            << "SELECT DateNormalCalc FROM Table1 WHERE ID IN (3, 5)"
+            << "2021-06-14T12:45:00\nNULL";
+        QTest::newRow("emoji outside the BMP")
+            << "testEmoticonsV2010.accdb"
+            << "SELECT data FROM data WHERE key IN (128512, 128591)"
+            << QString::fromUtf8("a\xF0\x9F\x98\x80"
+                                 "a\na\xF0\x9F\x99\x8F"
+                                 "a");
+        QTest::newRow("compressed unicode") << "testUnicodeCompV2003.mdb"
+                                            << "SELECT Unicode FROM \"Table\" WHERE ID IN (3, 5)"
+                                            << QString::fromUtf8("Мир\n漢字仮名交じり文");
+        QTest::newRow("empty kept apart from NULL")
+            << "binIdxTestV2010.accdb"
+            << "SELECT ID, typeof(BinAsc), length(BinAsc) FROM Test WHERE ID IN (200, 201)"
+            << "200|null|NULL\n201|blob|0";
+        QTest::newRow("large number") << "bigint.accdb"
+                                      << "SELECT typeof(Numeric), Numeric FROM \"Table\""
+                                      << "integer|42";
+        QTest::newRow("currency as exact text") << "currency.accdb"
+                                                << "SELECT typeof(Money), Money FROM \"Table\""
+                                                << "text|42.0000";
+        QTest::newRow("currency, float, date, boolean in Jet 3")
+            << "testV1997.mdb"
+            << "SELECT F, G, H, I FROM Table1"
+            << "0.0|1981-12-12T00:00:00|0.0000|0\n444.555|1974-09-21T00:00:00|3.5000|1";
+        QTest::newRow("decimal as exact text") << "fixedNumericTestV2000.mdb"
+                                               << "SELECT typeof(col2), col2, col6 FROM test"
+                                               << "text|0.000000000000000001|-0.000000000000000001";
+        QTest::newRow("GUID in Access form") << "testIndexCodesV1997.mdb"
+                                             << "SELECT data FROM Table13 WHERE rowid = 1"
+                                             << "{8E39276A-BCA8-4AC4-891E-49911D8438DD}";
+        QTest::newRow("umlaut in a table name, CP1252 text")
+            << "nwind.mdb"
+            << "SELECT count(*), max(ShipCity = 'München') FROM \"Umsätze\""
+            << "830|1";
+        QTest::newRow("every CP1252 byte") << "testIndexCodesV1997.mdb"
+                                           << "SELECT count(*) FROM Table14 WHERE instr(data, "
+                                              "char(8364)) OR instr(data, char(255))"
+                                           << "2";
+        QTest::newRow("5000-character memo") << "longtext.accdb"
+                                             << "SELECT length(LongText) FROM Table1"
+                                             << "5000";
+        QTest::newRow("OLE picture as a blob")
+            << "nwind.mdb"
+            << "SELECT typeof(Picture), length(Picture) > 1000 FROM Categories LIMIT 1"
+            << "blob|1";
+        QTest::newRow("complex columns as their id")
+            << "complexDataTestV2010.accdb"
+            << "SELECT typeof(\"attach-data\"), \"attach-data\" FROM Table1 WHERE id = 'row2'"
+            << "integer|2";
+        QTest::newRow("database password needs none") << "V2000_with-password.mdb"
+                                                      << "SELECT count(*) FROM Table1"
+                                                      << "3";
+    }
+    void valuesKeepTheirExactForm()
+    {
+        REQUIRE_FIXTURES();
+        QFETCH(QString, fixture);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(query(imported(fixture), sql), expected);
+    }
+
+    void theCommandSucceedsQuietly()
+    {
+        REQUIRE_FIXTURES();
+        const QString target = m_dir.filePath(QStringLiteral("command.sqlite"));
+        const CommandRun run
+            = runImport({ fixtureFolder() + QStringLiteral("/bigint.accdb"), target });
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.errorLines, QStringList());
+        QCOMPARE(query(target, QStringLiteral("SELECT Numeric FROM \"Table\"")), "42");
+    }
+
+    void unreadableFilesGiveOneClearLine_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expectedWords");
+        QTest::newRow("not an Access file") << "text"
+                                            << "is not an Access database";
+        QTest::newRow("missing") << "missing"
+                                 << "Cannot read";
+        QTest::newRow("Agile-encrypted ACE") << "encrypted"
+                                             << "is encrypted";
+        QTest::newRow("truncated") << "truncated"
+                                   << "is damaged";
+        QTest::newRow("random bytes over the catalogue") << "catalogue"
+                                                         << "is damaged";
+    }
+    void unreadableFilesGiveOneClearLine()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expectedWords);
+        QString source;
+        if (kind == QLatin1String("text")) {
+            source = m_dir.filePath(QStringLiteral("notes.mdb"));
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("just some text\n");
+        } else if (kind == QLatin1String("missing")) {
+            source = m_dir.filePath(QStringLiteral("nowhere.mdb"));
+        } else {
+            REQUIRE_FIXTURES();
+            if (kind == QLatin1String("encrypted"))
+                source = fixtureFolder() + QStringLiteral("/office-agile-4.2.accdb");
+            else if (kind == QLatin1String("truncated"))
+                source = damagedCopy("nwind.mdb", "truncated.mdb", 100 * 2048 + 300, 0, 0);
+            else
+                source = damagedCopy("Northwind.mdb", "catalogue.mdb", -1, 2 * 4096, 4096);
+        }
+        const QString target = m_dir.filePath(kind + QStringLiteral(".sqlite"));
+        const CommandRun run = runImport({ source, target });
+        QCOMPARE(run.status, QProcess::NormalExit);
+        QVERIFY(run.exitCode != 0);
+        QCOMPARE(run.errorLines.size(), 1);
+        QVERIFY2(run.errorLines[0].contains(expectedWords), qPrintable(run.errorLines[0]));
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(leftovers().isEmpty());
+    }
+
+    void theAccessFileIsNeverTheTarget()
+    {
+        REQUIRE_FIXTURES();
+        const QString copy = m_dir.filePath(QStringLiteral("self.mdb"));
+        QVERIFY(QFile::copy(fixtureFolder() + QStringLiteral("/testV1997.mdb"), copy));
+        const QByteArray before = sha256(copy);
+        const CommandRun run = runImport({ copy, copy });
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errorLines.size(), 1);
+        QCOMPARE(sha256(copy), before);
+    }
+
+    void wrongArgumentsShowTheUsage()
+    {
+        const CommandRun run = runImport({ QStringLiteral("only-one") });
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errorLines, QStringList { "usage: orvalis-import ACCESS_FILE SQLITE_FILE" });
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccessImport)
+#include "tst_accessimport.moc"
