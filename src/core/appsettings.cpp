@@ -43,12 +43,32 @@ QString flagText(qint16 flag)
 }
 }
 
+QString metricCompatibleFace(const QString &face)
+{
+    static const struct {
+        const char *design;
+        const char *liberation;
+    } faces[] = {
+        { "Times New Roman", "Liberation Serif" },
+        { "Arial", "Liberation Sans" },
+        { "MS Sans Serif", "Liberation Sans" },
+        { "Courier New", "Liberation Mono" },
+    };
+    for (const auto &pair : faces) {
+        if (face.compare(QLatin1String(pair.design), Qt::CaseInsensitive) == 0)
+            return QLatin1String(pair.liberation);
+    }
+    return QString();
+}
+
 void LoadSettings(SettingsStore &store, AppSettings &settings, qint16 paragraphsPerPageDefault)
 {
     const DisplaySettings defaults;
     DisplaySettings &display = settings.display;
     display.FontName = store.text(QStringLiteral("FontName"), defaults.FontName);
     display.FontSize = readInt16(store, QStringLiteral("FontSize"), defaults.FontSize);
+    if (!isUsableFontSize(display.FontSize))
+        display.FontSize = defaults.FontSize;
     display.FontBold = readInt16(store, QStringLiteral("FontBold"), defaults.FontBold);
     display.FontItalic = readInt16(store, QStringLiteral("FontItalic"), defaults.FontItalic);
     display.ParagraphsPerPage

@@ -19,6 +19,22 @@ struct DisplaySettings {
     bool operator==(const DisplaySettings &) const = default;
 };
 
+// The font sizes a page can be shown in; a stored size outside them reads
+// as the default 12, and a size chosen in the options dialog is kept inside.
+constexpr int SmallestFontSize = 4;
+constexpr int LargestFontSize = 144;
+constexpr bool isUsableFontSize(qint64 points)
+{
+    return points >= SmallestFontSize && points <= LargestFontSize;
+}
+
+// The faces the program names come from Windows. Where one is missing its
+// metric-compatible Liberation face stands in; stored settings keep the
+// names as they are.
+// metricCompatibleFace("Times New Roman") == "Liberation Serif";
+// metricCompatibleFace("Georgia") is empty.
+QString metricCompatibleFace(const QString &face);
+
 // Colours are packed with red in the low byte: 0x00BBGGRR.
 // packedColor(255, 128, 128) == 0x008080FF; blueOf(16711680) == 255.
 constexpr int redOf(qint32 color)

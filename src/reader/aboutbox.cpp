@@ -2,6 +2,7 @@
 
 #include "deactivationwatch.h"
 #include "dialogcontrols.h"
+#include "displaylook.h"
 #include "windowgeometry.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ AboutBox::AboutBox(QWidget *parent)
 
     lblTitle = label(this, QStringLiteral("lblTitle"),
         QStringLiteral("The Orvalis") + QStringLiteral(": ") + QStringLiteral("Study Tool"));
-    QFont titleFont(QStringLiteral("Times New Roman"));
+    QFont titleFont = displayFont(QStringLiteral("Times New Roman"));
     titleFont.setPointSizeF(15.75);
     lblTitle->setFont(titleFont);
     QPalette blue = lblTitle->palette();

@@ -1,5 +1,6 @@
 #include "dialogprompts.h"
 
+#include "displaylook.h"
 #include "displaysettings.h"
 #include "splashwindow.h"
 
@@ -68,7 +69,9 @@ bool DialogPrompts::ask(const QString &text)
 
 std::optional<FontChoice> DialogPrompts::chooseFont(const FontChoice &current)
 {
-    QFont font(current.name);
+    // The chooser opens on the face the page is drawn with, not on its
+    // default when the named face is missing here.
+    QFont font(displayFace(current.name));
     font.setPointSizeF(current.pointSize);
     font.setBold(current.bold);
     font.setItalic(current.italic);
@@ -76,7 +79,8 @@ std::optional<FontChoice> DialogPrompts::chooseFont(const FontChoice &current)
     const QFont chosen = QFontDialog::getFont(&ok, font, owner(), Title);
     if (!ok)
         return std::nullopt;
-    return FontChoice { chosen.family(), chosen.pointSizeF(), chosen.bold(), chosen.italic() };
+    return FontChoice { chosenFace(chosen.family(), current.name), chosen.pointSizeF(),
+        chosen.bold(), chosen.italic() };
 }
 
 std::optional<quint32> DialogPrompts::chooseColor(quint32 current)

@@ -1,6 +1,43 @@
 #include "displaylook.h"
 
+#include <QFontDatabase>
 #include <QWidget>
+
+namespace {
+// Lets Qt draw each missing face with its stand-in, once per run.
+void installStandIns()
+{
+    static const bool installed = [] {
+        for (const char *face : { "Times New Roman", "Arial", "MS Sans Serif", "Courier New" }) {
+            const QString name = QLatin1String(face);
+            const QString standIn = displayFace(name);
+            if (standIn != name)
+                QFont::insertSubstitution(name, standIn);
+        }
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+} // namespace
+
+QString displayFace(const QString &face)
+{
+    if (QFontDatabase::hasFamily(face))
+        return face;
+    const QString standIn = metricCompatibleFace(face);
+    return !standIn.isEmpty() && QFontDatabase::hasFamily(standIn) ? standIn : face;
+}
+
+QString chosenFace(const QString &chosen, const QString &current)
+{
+    return chosen.compare(displayFace(current), Qt::CaseInsensitive) == 0 ? current : chosen;
+}
+
+QFont displayFont(const QString &face)
+{
+    installStandIns();
+    return QFont(face);
+}
 
 QColor toQColor(qint32 packed)
 {
@@ -13,6 +50,7 @@ void applyDisplayLook(QWidget &box, const DisplaySettings &settings)
     font.setBold(settings.FontBold != 0);
     if (settings.FontSize > 0)
         font.setPointSize(settings.FontSize);
+    installStandIns();
     font.setFamily(settings.FontName);
     font.setItalic(settings.FontItalic != 0);
     box.setFont(font);

@@ -125,7 +125,8 @@ void OptionsDialog::changeFont()
     m_working.FontName = chosen->name;
     const qint64 size = roundHalfEven(chosen->pointSize);
     if (size >= std::numeric_limits<qint16>::min() && size <= std::numeric_limits<qint16>::max()) {
-        m_working.FontSize = qint16(size);
+        // A size the page cannot be shown in is kept inside the usable range.
+        m_working.FontSize = qint16(std::clamp<qint64>(size, SmallestFontSize, LargestFontSize));
         m_working.FontBold = chosen->bold ? -1 : 0;
         m_working.FontItalic = chosen->italic ? -1 : 0;
     }

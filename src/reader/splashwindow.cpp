@@ -1,6 +1,7 @@
 #include "splashwindow.h"
 
 #include "centerform.h"
+#include "displaylook.h"
 #include "windowgeometry.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_title->setObjectName(QStringLiteral("lblTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setWordWrap(true);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font = displayFont(QStringLiteral("MS Sans Serif"));
     font.setPointSize(18);
     m_title->setFont(font);
     m_title->setStyleSheet(QStringLiteral("color: rgb(255, 128, 128);"));

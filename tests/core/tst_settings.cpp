@@ -201,6 +201,14 @@ private slots:
                                              << "40000" << 12LL;
         QTest::newRow("fraction") << "FontSize"
                                   << "12.5" << 12LL;
+        QTest::newRow("size that blanks the page") << "FontSize"
+                                                   << "32000" << 12LL;
+        QTest::newRow("largest size") << "FontSize"
+                                      << "144" << 144LL;
+        QTest::newRow("below the smallest size") << "FontSize"
+                                                 << "3" << 12LL;
+        QTest::newRow("smallest size") << "FontSize"
+                                       << "4" << 4LL;
         QTest::newRow("word") << "NoteHeight"
                               << "tall" << 500LL;
         QTest::newRow("empty") << "FontBold"

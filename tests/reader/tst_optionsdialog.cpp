@@ -103,6 +103,8 @@ private slots:
         QTest::newRow("10.5") << 10.5 << 10;
         QTest::newRow("11.5") << 11.5 << 12;
         QTest::newRow("whole") << 9.0 << 9;
+        QTest::newRow("too large to show") << 32000.0 << 144;
+        QTest::newRow("too small to read") << 2.0 << 4;
     }
     void fontSizeIsRoundedHalfToEven()
     {
