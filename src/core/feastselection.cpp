@@ -71,6 +71,11 @@ QString invalidTheme(const QString &reason)
     return QStringLiteral("The theme is not a valid search pattern: ") + reason;
 }
 
+QString themeNotSearched(const QString &reason)
+{
+    return QStringLiteral("The Feast writings could not be read from the book: ") + reason;
+}
+
 QString nothingSelected()
 {
     return QStringLiteral("Please select at least one item please.");

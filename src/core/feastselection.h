@@ -52,6 +52,8 @@ QString nothingFound(); // "Sorry, there were no sections containing your text."
 QString fewerFound(qint32 found, int requested);
 // "The theme is not a valid search pattern: " + reason
 QString invalidTheme(const QString &reason);
+// "The Feast writings could not be read from the book: " + the engine's reason
+QString themeNotSearched(const QString &reason);
 QString nothingSelected(); // "Please select at least one item please."
 // "Done. Now exit this program ... load the file: \r\n\r\n" + path + " to edit it."
 QString documentSaved(const QString &path);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class Clock;
+class Prompts;
+class QWidget;
+
+// What the Feast wizard needs of the main window and of the program around
+// it, and nothing more.
+class FeastHost {
+public:
+    virtual ~FeastHost() = default;
+
+    // The window the wizard belongs to: it stays above it, out of the task bar.
+    virtual QWidget *ownerWindow() = 0;
+    // The database file of the book the main window shows at this moment.
+    virtual QString currentBookFile() const = 0;
+    virtual Prompts &prompts() = 0;
+    virtual const Clock &clock() const = 0;
+
+    virtual QString communityName() const = 0;
+    // Keeps the name for the rest of the run and writes it to the settings
+    // store at once, not only at exit.
+    virtual void storeCommunityName(const QString &name) = 0;
+};

@@ -1,0 +1,38 @@
+#include "mainwindowfeasthost.h"
+
+#include "appsettings.h"
+#include "mainwindow.h"
+#include "settingsstore.h"
+
+MainWindowFeastHost::MainWindowFeastHost(MainWindow &mainWindow, AppSettings &settings,
+    SettingsStore &store, Prompts &prompts, const Clock &clock)
+    : m_mainWindow(mainWindow)
+    , m_settings(settings)
+    , m_store(store)
+    , m_prompts(prompts)
+    , m_clock(clock)
+{
+}
+
+QWidget *MainWindowFeastHost::ownerWindow()
+{
+    return &m_mainWindow;
+}
+
+QString MainWindowFeastHost::currentBookFile() const
+{
+    return m_mainWindow.dataMain().databaseFile();
+}
+
+QString MainWindowFeastHost::communityName() const
+{
+    return m_settings.CommunityName;
+}
+
+void MainWindowFeastHost::storeCommunityName(const QString &name)
+{
+    m_settings.CommunityName = name;
+    // Written under the spelling the exit writes; the start reads "CommunityName".
+    m_store.setText(QStringLiteral("Communityname"), name);
+    m_store.sync();
+}
