@@ -118,7 +118,6 @@ QList<QAction *> MainMenu::notBuiltYet() const
         copy,
         textWindow,
         headersIndex,
-        feastWizard,
         addBookmark,
         editBookmarks,
     };
