@@ -1,9 +1,5 @@
 #include "application.h"
-#include "clock.h"
 #include "dialogprompts.h"
-#include "feastpreparation.h"
-#include "mainwindow.h"
-#include "mainwindowfeasthost.h"
 #include "settingsstore.h"
 
 #include <QApplication>
@@ -21,10 +17,5 @@ int main(int argc, char *argv[])
     Application orvalis(BookPlaces::standard(), store, prompts);
     if (!orvalis.StartApplication())
         return 1;
-
-    const SystemClock clock;
-    MainWindowFeastHost feastHost(*orvalis.mainWindow(), orvalis.settings(), store, prompts, clock);
-    FeastPreparation feast(feastHost);
-    feast.attach(*orvalis.mainWindow()->menu().feastWizard);
     return QApplication::exec();
 }

@@ -15,8 +15,8 @@ FeastSelectWindow::FeastSelectWindow(FeastWizard &wizard)
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_wizard(wizard)
 {
-    setUpDialogWindow(*this, QStringLiteral("frmFeastSelect"), FeastMessages::selectionCaption(),
-        7800, 5010);
+    setUpDialogWindow(
+        *this, QStringLiteral("frmFeastSelect"), FeastMessages::selectionCaption(), 7800, 5010);
     // Sizable; the controls keep their places.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -33,14 +33,16 @@ FeastSelectWindow::FeastSelectWindow(FeastWizard &wizard)
     lstFeast->setUniformItemSizes(true);
     placeInTwips(*lstFeast, 120, 240, 7560, 3960);
 
-    cmdFeastSelect[1] = captionedButton(this, QStringLiteral("cmdFeastSelect(1)"), QStringLiteral("&Ok"));
+    cmdFeastSelect[1]
+        = captionedButton(this, QStringLiteral("cmdFeastSelect(1)"), QStringLiteral("&Ok"));
     placeInTwips(*cmdFeastSelect[1], 5250, 4515, 1170, 435);
     cmdFeastSelect[1]->setDefault(true);
     cmdFeastSelect[0]
         = captionedButton(this, QStringLiteral("cmdFeastSelect(0)"), QStringLiteral("&Cancel"));
     placeInTwips(*cmdFeastSelect[0], 6510, 4515, 1170, 435);
     for (int index = 0; index < 2; ++index)
-        connect(cmdFeastSelect[index], &QPushButton::clicked, this, [this, index] { choose(index); });
+        connect(
+            cmdFeastSelect[index], &QPushButton::clicked, this, [this, index] { choose(index); });
 
     CenterForm(*this);
     FillWritingsList();

@@ -91,8 +91,8 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
     nextButton(community, 0);
 
     QGroupBox *feastName = stepFrame(1, QStringLiteral("Feast Name"));
-    instruction(feastName, 1, QStringLiteral("Please choose the name of the Feast."), 105, 315, 3060,
-        330);
+    instruction(
+        feastName, 1, QStringLiteral("Please choose the name of the Feast."), 105, 315, 3060, 330);
     cmbFeastname = new QComboBox(feastName);
     cmbFeastname->setObjectName(QStringLiteral("cmbFeastname"));
     cmbFeastname->setAccessibleName(QStringLiteral("Feast Name"));
@@ -131,13 +131,15 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
         QStringLiteral("How would you like to output the Writings you chose? SAVE TO DISK is "
                        "strongly recommended as it gives you more control."),
         105, 315, 3060, 645);
-    cmdOutput[0] = captionedButton(outputFrame, QStringLiteral("cmdOutput(0)"), QStringLiteral("&Print"));
+    cmdOutput[0]
+        = captionedButton(outputFrame, QStringLiteral("cmdOutput(0)"), QStringLiteral("&Print"));
     placeInTwips(*cmdOutput[0], 840, 1050, 1065, 435);
-    cmdOutput[1]
-        = captionedButton(outputFrame, QStringLiteral("cmdOutput(1)"), QStringLiteral("&Save to Disk"));
+    cmdOutput[1] = captionedButton(
+        outputFrame, QStringLiteral("cmdOutput(1)"), QStringLiteral("&Save to Disk"));
     placeInTwips(*cmdOutput[1], 1995, 1050, 1065, 435);
     previousButton(outputFrame, 3);
-    cmdcancel = captionedButton(outputFrame, QStringLiteral("cmdcancel"), QStringLiteral("&Cancel"));
+    cmdcancel
+        = captionedButton(outputFrame, QStringLiteral("cmdcancel"), QStringLiteral("&Cancel"));
     placeInTwips(*cmdcancel, 1995, 1575, 1065, 435);
     for (int index = 0; index < 2; ++index)
         connect(cmdOutput[index], &QPushButton::clicked, this, [this, index] { output(index); });

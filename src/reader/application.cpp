@@ -1,7 +1,9 @@
 #include "application.h"
 
 #include "annotations.h"
+#include "feastpreparation.h"
 #include "mainwindow.h"
+#include "mainwindowfeasthost.h"
 #include "mainwindowhost.h"
 #include "prompts.h"
 #include "splashwindow.h"
@@ -36,6 +38,10 @@ bool Application::StartApplication()
         return false;
     m_host = std::make_unique<MainWindowHost>(*m_main, m_library);
     m_annotations = new Annotations(*m_host, m_settings.bookmarks, m_store, m_prompts);
+    m_feastHost
+        = std::make_unique<MainWindowFeastHost>(*m_main, m_settings, m_store, m_prompts, m_clock);
+    m_feast = new FeastPreparation(*m_feastHost, m_main.get());
+    m_feast->attach(*m_main->menu().feastWizard);
     m_main->show();
     return true;
 }

@@ -2,10 +2,13 @@
 
 #include "appsettings.h"
 #include "booklibrary.h"
+#include "clock.h"
 
 #include <memory>
 
 class Annotations;
+class FeastPreparation;
+class MainWindowFeastHost;
 class MainWindow;
 class MainWindowHost;
 class Prompts;
@@ -26,6 +29,7 @@ public:
 
     MainWindow *mainWindow() const { return m_main.get(); }
     Annotations *annotations() const { return m_annotations; }
+    FeastPreparation *feast() const { return m_feast; }
     BookLibrary &library() { return m_library; }
     AppSettings &settings() { return m_settings; }
 
@@ -36,7 +40,10 @@ private:
     BookLibrary m_library;
     AppSettings m_settings;
     std::unique_ptr<SplashWindow> m_splash;
+    SystemClock m_clock;
     std::unique_ptr<MainWindowHost> m_host; // outlives the window it stands for
+    std::unique_ptr<MainWindowFeastHost> m_feastHost; // likewise
     std::unique_ptr<MainWindow> m_main;
     Annotations *m_annotations = nullptr; // a child of the main window
+    FeastPreparation *m_feast = nullptr; // a child of the main window
 };

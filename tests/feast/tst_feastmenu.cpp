@@ -1,9 +1,7 @@
 #include "application.h"
 #include "feastpreparation.h"
 #include "feastwizard.h"
-#include "fixedclock.h"
 #include "mainwindow.h"
-#include "mainwindowfeasthost.h"
 #include "settingsstore.h"
 #include "testbook.h"
 #include "testprogramfolder.h"
@@ -20,10 +18,8 @@ class TestFeastMenu : public QObject {
     Q_OBJECT
 
     TestProgramFolder m_folder;
-    FixedClock m_clock;
     std::unique_ptr<Application> m_app;
-    std::unique_ptr<MainWindowFeastHost> m_host;
-    std::unique_ptr<FeastPreparation> m_feast;
+    FeastPreparation *m_feast = nullptr;
 
     MainWindow *main() const { return m_app->mainWindow(); }
     QAction *menuEntry() const { return main()->menu().feastWizard; }
@@ -46,15 +42,11 @@ private slots:
             m_folder.bookPath(QStringLiteral("95b.mdb")), numberedParagraphs(30), second));
         m_app = m_folder.start();
         QVERIFY(m_app);
-        m_host = std::make_unique<MainWindowFeastHost>(
-            *main(), m_app->settings(), m_folder.store(), m_folder.prompts, m_clock);
-        m_feast = std::make_unique<FeastPreparation>(*m_host);
-        m_feast->attach(*menuEntry());
+        m_feast = m_app->feast();
+        QVERIFY(m_feast);
     }
     void cleanup()
     {
-        m_feast.reset();
-        m_host.reset();
         m_app.reset();
         runDeferredDeletes();
     }
@@ -96,7 +88,8 @@ private slots:
     void communityNameIsStoredAtOnceAndReadBackAtTheNextStart()
     {
         menuEntry()->trigger();
-        auto *box = m_feast->wizard()->findChild<QPlainTextEdit *>(QStringLiteral("txtCommunityName"));
+        auto *box
+            = m_feast->wizard()->findChild<QPlainTextEdit *>(QStringLiteral("txtCommunityName"));
         box->setPlainText(QStringLiteral("The LSA of Leeds"));
         m_feast->wizard()->findChild<QPushButton *>(QStringLiteral("cmdNext(0)"))->click();
 

@@ -150,7 +150,8 @@ void TestFeastWizard::opensAtStepOneWithEveryStepReady()
         QCOMPARE(control<QGroupBox>(QStringLiteral("famFeast(%1)").arg(i))->title(), captions[i]);
 
     auto *community = control<QPlainTextEdit>(QStringLiteral("txtCommunityName"));
-    QCOMPARE(community->toPlainText(), QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of "));
+    QCOMPARE(community->toPlainText(),
+        QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of "));
     QCOMPARE(community->textCursor().position(), community->toPlainText().size());
     QCOMPARE(community->accessibleName(), QStringLiteral("Community Name"));
 
@@ -242,9 +243,12 @@ void TestFeastWizard::nextOnStepOneStoresTheCommunityNameAsTyped_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("one line") << "The LSA of Leeds" << "The LSA of Leeds";
-    QTest::newRow("empty is accepted") << "" << "";
-    QTest::newRow("two lines keep CR LF") << "The LSA\nof Leeds" << "The LSA\r\nof Leeds";
+    QTest::newRow("one line") << "The LSA of Leeds"
+                              << "The LSA of Leeds";
+    QTest::newRow("empty is accepted") << ""
+                                       << "";
+    QTest::newRow("two lines keep CR LF") << "The LSA\nof Leeds"
+                                          << "The LSA\r\nof Leeds";
 }
 
 void TestFeastWizard::nextOnStepOneStoresTheCommunityNameAsTyped()
@@ -349,7 +353,8 @@ void TestFeastWizard::enoughFoundOpensTheListWithoutAQuestion()
     QVERIFY(m_host->scripted.questions.isEmpty());
     QVERIFY(m_host->scripted.messages.isEmpty());
     QVERIFY(selectWindow());
-    QCOMPARE(selectWindow()->windowTitle(), QStringLiteral("Select those Writtings for your Feast"));
+    QCOMPARE(
+        selectWindow()->windowTitle(), QStringLiteral("Select those Writtings for your Feast"));
     QCOMPARE(list()->count(), 12);
     QCOMPARE(list()->accessibleName(), QStringLiteral("Writings"));
     QCOMPARE(list()->item(0)->text(), QStringLiteral("Page: 2    Writing 2 on love..."));
@@ -399,9 +404,9 @@ void TestFeastWizard::writingsFollowTheListOrderAndOkGoesToStepFive()
     QCOMPARE(writings.size(), 4); // more than the two requested
     QCOMPARE(writings.at(0), QString());
     // Lines 2, 5 and 9 of the love list are writings 9, 14 and 18.
-    const QString heading
-        = QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of   -  The Feast of Grandeur "
-                         "(May 17)\r\n\r\n");
+    const QString heading = QStringLiteral(
+        "The Local Spiritual Assembly of the Bahá'ís of   -  The Feast of Grandeur "
+        "(May 17)\r\n\r\n");
     QCOMPARE(writings.at(1), heading + "  Writing 9 on love\r\n\r\nThe Orvalis p.9");
     QCOMPARE(writings.at(2), heading + "  Writing 14 on love\r\n\r\nThe Orvalis p.14");
     QCOMPARE(writings.at(3), heading + "  Writing 18 on love\r\n\r\nThe Orvalis p.18");
