@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)composePage(source, 10);
         source.moveLast();
         (void)composePage(source, 10);
-        if (const auto criterion = Criterion::like(TextField::Body, QStringLiteral("*a?#*"), &error))
+        if (const auto criterion
+            = Criterion::like(TextField::Body, QStringLiteral("*a?#*"), &error))
             source.find(DataSource::Find::First, *criterion);
         source.editNote(QStringLiteral("a note"));
         (void)source.commitNote();

@@ -43,7 +43,8 @@ AppSettings load(const QString &path)
 void print(const char *what, const AppSettings &s)
 {
     const DisplaySettings &d = s.display;
-    fprintf(stderr, "%s: font \"%s\" %d bold %d italic %d paragraphs %d fore %d back %d note %d view %d\n",
+    fprintf(stderr,
+        "%s: font \"%s\" %d bold %d italic %d paragraphs %d fore %d back %d note %d view %d\n",
         what, qPrintable(d.FontName), int(d.FontSize), int(d.FontBold), int(d.FontItalic),
         int(d.ParagraphsPerPage), int(d.ForeColor), int(d.BackColor), int(d.NoteHeight),
         int(d.ViewNote));

@@ -33,7 +33,7 @@ inline QStringList fuzzFields(const uint8_t *data, size_t size)
 #define FUZZ_CHECK(condition)                                                                      \
     do {                                                                                           \
         if (!(condition)) {                                                                        \
-            fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);   \
+            fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);    \
             abort();                                                                               \
         }                                                                                          \
     } while (false)

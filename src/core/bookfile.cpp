@@ -129,10 +129,14 @@ bool BookFile::readInfo(BookInfo *info, QString *error) const
     return true;
 }
 
-bool BookFile::hasParagraphs() const
+bool BookFile::hasParagraphs(QString *error) const
 {
     SqliteStatement row(m_connection, "SELECT 1 FROM tblMain LIMIT 1");
-    return row.step();
+    if (row.step())
+        return true;
+    if (error)
+        *error = row.error();
+    return false;
 }
 
 qint64 BookFile::dataVersion() const

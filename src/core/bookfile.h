@@ -36,8 +36,9 @@ public:
     bool isReadOnly() const { return m_connection.isReadOnly(); }
 
     bool readInfo(BookInfo *info, QString *error) const;
-    // False when tblMain holds no row: such a book has nothing to show.
-    bool hasParagraphs() const;
+    // False when tblMain holds no row: such a book has nothing to show. Also
+    // false when its pages cannot be read; *error (if given) then says why.
+    bool hasParagraphs(QString *error = nullptr) const;
 
     // The paragraphs as last read; reloaded when another connection (another
     // copy of the program) has committed a change since.

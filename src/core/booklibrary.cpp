@@ -86,8 +86,11 @@ std::optional<BookLibrary::ReadFailure> BookLibrary::checkBook(const QString &pa
     QString error;
     if (!opened.book->readInfo(&read, &error))
         return ReadFailure { -1, path, BookFile::Problem::MissingTables, error };
-    if (!opened.book->hasParagraphs())
-        return ReadFailure { -1, path, BookFile::Problem::NoParagraphs, QString() };
+    // A damaged page is told as such, not as a book without paragraphs.
+    if (!opened.book->hasParagraphs(&error))
+        return ReadFailure { -1, path,
+            error.isEmpty() ? BookFile::Problem::NoParagraphs : BookFile::Problem::CannotOpen,
+            error };
     if (info)
         *info = read;
     return std::nullopt;

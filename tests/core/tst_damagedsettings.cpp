@@ -1,0 +1,113 @@
+#include "appsettings.h"
+#include "settingsstore.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Settings files damaged by a crash, a disk or a hand edit. Each damaged
+// value reads as its default and the good ones around it as written; the file
+// is then written over whole, and what is written reads back the same.
+class TestDamagedSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void damagedFileGivesDefaultsAndSavesWhole_data();
+    void damagedFileGivesDefaultsAndSavesWhole();
+};
+
+namespace {
+
+QByteArray randomBytes(int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(count, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+QByteArray numbersAsText()
+{
+    QByteArray lines;
+    for (int n = 0; n < BookmarkTable::SlotCount; ++n) {
+        const QByteArray slot = QByteArray::number(n);
+        lines += "BookMarkText" + slot + "=Mark " + slot + "\n";
+        lines += "BookMarkID" + slot + "=the first verse\n";
+        lines += "BookMarkPage" + slot + "=page twelve\n";
+    }
+    return lines;
+}
+
+AppSettings load(const QString &path)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    SettingsStore store(settings);
+    AppSettings loaded;
+    LoadSettings(store, loaded, 3);
+    return loaded;
+}
+
+} // namespace
+
+void TestDamagedSettings::damagedFileGivesDefaultsAndSavesWhole_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("fontSize"); // FontSize=14 is written after the damage
+    QTest::addColumn<bool>("bookmarksNamed"); // the 41 slots have texts "Mark n"
+
+    const QByteArray good = "[Settings]\nFontSize=14\n";
+    QTest::newRow("binary garbage") << randomBytes(4096, 7) << 12 << false;
+    QTest::newRow("binary garbage, then good keys")
+        << randomBytes(4096, 8) + "\n" + good << 14 << false;
+    QTest::newRow("a 10 MB line") << "[Settings]\n" + QByteArray(10 << 20, 'x') + "\nFontSize=14\n"
+                                  << 14 << false;
+    QTest::newRow("a 10 MB value")
+        << "[Settings]\nFontName=" + QByteArray(10 << 20, 'x') + "\nFontSize=14\n" << 14 << false;
+    QTest::newRow("bookmark numbers as text") << good + numbersAsText() << 14 << true;
+    QTest::newRow("NUL bytes in a value") << QByteArray("[Settings]\nFontName=Ti\0mes\nFontSize=14\n", 38)
+                                          << 14 << false;
+    QTest::newRow("group never closed") << QByteArray("[Settings\nFontSize=14\n") << 14 << false;
+    QTest::newRow("invalid UTF-8") << good + "CommunityName=\xff\xfe\xc3(\n" << 14 << false;
+    QTest::newRow("bad escapes") << good + "FontName=\\x\\u12\\\n" << 14 << false;
+    QTest::newRow("cut in the middle of a line") << good + "BookMarkText0=Genes" << 14 << false;
+    QTest::newRow("carriage returns only") << QByteArray("[Settings]\rFontSize=14\r") << 14 << false;
+    // The same spelling twice: the later line holds, as the file format has it.
+    QTest::newRow("a key twice") << good + "FontSize=16\nfontsize=9\n" << 16 << false;
+}
+
+void TestDamagedSettings::damagedFileGivesDefaultsAndSavesWhole()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, fontSize);
+    QFETCH(bool, bookmarksNamed);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("orvalis.conf"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    }
+
+    const AppSettings loaded = load(path);
+    QCOMPARE(loaded.display.FontSize, qint16(fontSize));
+    for (int n = 0; n < BookmarkTable::SlotCount; ++n) {
+        const BookmarkSlot &slot = loaded.bookmarks.slot[size_t(n)];
+        QCOMPARE(slot.id, qint16(0));
+        QCOMPARE(slot.page, qint16(0));
+        if (bookmarksNamed)
+            QCOMPARE(slot.text, QStringLiteral("Mark %1").arg(n));
+    }
+
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        SettingsStore store(settings);
+        QVERIFY2(SaveSettings(store, loaded), qPrintable(store.errorText()));
+    }
+    QVERIFY(load(path) == loaded);
+}
+
+QTEST_GUILESS_MAIN(TestDamagedSettings)
+#include "tst_damagedsettings.moc"
