@@ -110,7 +110,8 @@ void TestDamagedBooks::initTestCase()
     const QString path = folder.filePath(QStringLiteral("good.mdb"));
     std::vector<TestParagraph> paragraphs = numberedParagraphs(400, 2, 10);
     for (TestParagraph &paragraph : paragraphs)
-        paragraph.body += QStringLiteral(" and the words of the paragraph, long enough to fill pages");
+        paragraph.body
+            += QStringLiteral(" and the words of the paragraph, long enough to fill pages");
     QVERIFY(writeTestBook(path, paragraphs));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

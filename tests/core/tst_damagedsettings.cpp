@@ -65,15 +65,17 @@ void TestDamagedSettings::damagedFileGivesDefaultsAndSavesWhole_data()
     QTest::newRow("a 10 MB line") << "[Settings]\n" + QByteArray(10 << 20, 'x') + "\nFontSize=14\n"
                                   << 14 << false;
     QTest::newRow("a 10 MB value")
-        << "[Settings]\nFontName=" + QByteArray(10 << 20, 'x') + "\nFontSize=14\n" << 14 << false;
+        << "[Settings]\nFontName=" + QByteArray(10 << 20, 'x') + "\nFontSize=14\n"
+        << 14 << false;
     QTest::newRow("bookmark numbers as text") << good + numbersAsText() << 14 << true;
-    QTest::newRow("NUL bytes in a value") << QByteArray("[Settings]\nFontName=Ti\0mes\nFontSize=14\n", 38)
-                                          << 14 << false;
+    QTest::newRow("NUL bytes in a value")
+        << QByteArray("[Settings]\nFontName=Ti\0mes\nFontSize=14\n", 38) << 14 << false;
     QTest::newRow("group never closed") << QByteArray("[Settings\nFontSize=14\n") << 14 << false;
     QTest::newRow("invalid UTF-8") << good + "CommunityName=\xff\xfe\xc3(\n" << 14 << false;
     QTest::newRow("bad escapes") << good + "FontName=\\x\\u12\\\n" << 14 << false;
     QTest::newRow("cut in the middle of a line") << good + "BookMarkText0=Genes" << 14 << false;
-    QTest::newRow("carriage returns only") << QByteArray("[Settings]\rFontSize=14\r") << 14 << false;
+    QTest::newRow("carriage returns only")
+        << QByteArray("[Settings]\rFontSize=14\r") << 14 << false;
     // The same spelling twice: the later line holds, as the file format has it.
     QTest::newRow("a key twice") << good + "FontSize=16\nfontsize=9\n" << 16 << false;
 }
