@@ -294,7 +294,9 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
     case MDB_NUMERIC:
         if (!needs(17))
             return false;
-        target.bindText(parameter, JetValues::decimalText(raw, size, column->col_scale));
+        // libmdb 1.0 reads a Decimal's precision into col_scale and its scale
+        // into col_prec (its own printing swaps them back).
+        target.bindText(parameter, JetValues::decimalText(raw, size, column->col_prec));
         return true;
     case MDB_REPID:
         if (!needs(16))
