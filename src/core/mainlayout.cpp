@@ -118,3 +118,9 @@ QString locateLabelCaption(int value)
 {
     return QStringLiteral("Page ") + QLatin1Char(' ') + QString::number(value);
 }
+
+QSize startUpClientSize(QSize screen, QMargins frame)
+{
+    const QSize outer(int(screen.width() * 0.98), int(screen.height() * 0.95));
+    return outer.shrunkBy(frame);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMargins>
 #include <QPointF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 
@@ -64,6 +66,11 @@ MainLayout ArrangeMainWindow(const MainLayoutInput &input, const MainLayout &cur
 // The outer window size after a Resize: each side at least 1000 twips.
 // 500 x 2000 -> 1000 x 2000; 9285 x 3600 stays.
 QSizeF enforceMinimumSize(double width, double height);
+
+// The size inside the frame that gives the main window its start-up outer
+// size, frame included: 98 % of the screen's width by 95 % of its height.
+// startUpClientSize({1000, 800}, {4, 30, 4, 4}) == QSize(972, 726)
+QSize startUpClientSize(QSize screen, QMargins frame);
 
 // The note height while the splitter is dragged, from the bar's new top in
 // famHidden: famHidden height - top of txtMain - top of the bar, halves to

@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -274,15 +275,41 @@ bool MainWindow::Load(SplashWindow *splash)
     m_menu.noteWindow->setChecked(display().ViewNote);
     // The bookmark entries of the BookMark menu are listed by the bookmark commands.
 
-    const QRect screen
-        = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-    resize(int(screen.width() * 0.98), int(screen.height() * 0.95));
-    move(0, 0);
+    // A window manager frames the window after it is shown and moves it
+    // into its frame; a few seconds on, nothing of the start-up is refitted.
+    m_fittingStartUpSize = true;
+    fitStartUpSize();
+    QTimer::singleShot(3000, this, [this] { m_fittingStartUpSize = false; });
     applyFonts();
     if (splash)
         splash->close();
     ArrangeMainWindow();
     return true;
+}
+
+void MainWindow::fitStartUpSize()
+{
+    // The outer size, frame included, is 98 % by 95 % of the screen; the
+    // frame is known only once the window manager has framed the window.
+    const QRect screen
+        = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    const QRect outer = frameGeometry();
+    const QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
+        outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+    if (!frame.isNull())
+        m_fittingStartUpSize = false;
+    const QSize client = startUpClientSize(screen.size(), frame);
+    if (size() != client)
+        resize(client);
+    if (outer.topLeft() != screen.topLeft())
+        move(screen.topLeft());
+}
+
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_fittingStartUpSize)
+        fitStartUpSize();
 }
 
 void MainWindow::checkBookEntry(int index)

@@ -60,10 +60,12 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
+    void fitStartUpSize();
     void connectControls();
     void applyFonts();
     void onRepositioned();
@@ -100,6 +102,9 @@ private:
     bool m_settingsSaved = false;
     bool m_showingNote = false;
     bool m_draggingSplitter = false;
+    // Until the window manager has told the frame's size, the start-up size
+    // is fitted again whenever it does.
+    bool m_fittingStartUpSize = false;
 
     QWidget *m_client = nullptr;
     QGroupBox *famTextToLookFor = nullptr;

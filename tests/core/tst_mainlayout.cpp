@@ -39,6 +39,8 @@ private slots:
     void skipsStepsThatGiveNegativeSizes();
     void snapsToMinimumSize_data();
     void snapsToMinimumSize();
+    void startUpSizeIncludesTheFrame_data();
+    void startUpSizeIncludesTheFrame();
     void limitsNoteHeightOnRelease_data();
     void limitsNoteHeightOnRelease();
     void splitterReleaseLaysOutWithLimitedNote_data();
@@ -212,6 +214,25 @@ void TestMainLayout::snapsToMinimumSize()
     QFETCH(QSizeF, outer);
     QFETCH(QSizeF, expected);
     QCOMPARE(enforceMinimumSize(outer.width(), outer.height()), expected);
+}
+
+void TestMainLayout::startUpSizeIncludesTheFrame_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("no frame") << QSize(1024, 768) << QMargins() << QSize(1003, 729);
+    QTest::newRow("title bar and borders")
+        << QSize(1024, 768) << QMargins(4, 30, 4, 4) << QSize(995, 695);
+    QTest::newRow("fractions are dropped") << QSize(1000, 801) << QMargins() << QSize(980, 760);
+}
+
+void TestMainLayout::startUpSizeIncludesTheFrame()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, client);
+    QCOMPARE(startUpClientSize(screen, frame), client);
 }
 
 void TestMainLayout::limitsNoteHeightOnRelease_data()

@@ -87,7 +87,9 @@ void TestStartup::firstStartUsesTheDefaults()
     MainWindow *main = app.mainWindow();
     QVERIFY(main->isVisible());
     const QRect screen = main->screen()->geometry();
-    QCOMPARE(main->size(), QSize(int(screen.width() * 0.98), int(screen.height() * 0.95)));
+    // The outer size, frame included.
+    QCOMPARE(main->frameGeometry().size(),
+        QSize(int(screen.width() * 0.98), int(screen.height() * 0.95)));
     QCOMPARE(main->pos(), QPoint(0, 0));
     for (const char *name : { "txtMain", "txtNote" }) {
         const auto *pane = main->findChild<QPlainTextEdit *>(QLatin1String(name));
