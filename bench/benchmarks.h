@@ -24,3 +24,9 @@ void findMissPlainFoldedScan(benchmark::State &state);
 enum class WorstCasePattern { AnyRunThenDigit, NonDigitRunThenDigit, ManyStars, LetterRangeRun };
 QString worstCasePattern(WorstCasePattern which);
 void findMissWorstCase(benchmark::State &state, WorstCasePattern which);
+
+// The Feast wizard's theme query for "love" over the whole book, with the
+// selection list of up to 500 lines filled.
+void feastThemeQueryWithList(benchmark::State &state);
+// Building the Feast document of 19 writings chosen from that list.
+void feastDocumentOfNineteen(benchmark::State &state);

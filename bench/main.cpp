@@ -19,6 +19,8 @@ const char MidBookPage[] = "ComposeTenParagraphPageMidBook";
 const char EngineMiss[] = "FindMissBody/EngineLike";
 const char SqliteMiss[] = "FindMissBody/SqliteLike";
 const char PlainMiss[] = "FindMissBody/PlainFoldedScan";
+const char FeastTheme[] = "FeastThemeQueryWithList";
+const char FeastDocument[] = "FeastDocumentOfNineteen";
 
 struct WorstCase {
     WorstCasePattern which;
@@ -46,6 +48,8 @@ void registerBenchmarks()
     for (const WorstCase &worstCase : WorstCases)
         benchmark::RegisterBenchmark(worstCase.name, findMissWorstCase, worstCase.which)
             ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(FeastTheme, feastThemeQueryWithList)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(FeastDocument, feastDocumentOfNineteen)->Unit(kMillisecond);
 }
 
 // No target when targetMs is 0.
@@ -84,6 +88,9 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     std::fprintf(out, "Worst-case patterns, each a full-book miss over body:\n");
     for (const WorstCase &worstCase : WorstCases)
         printTime(out, times, worstCase.name, worstCase.what, 50);
+    std::fprintf(out, "Feast wizard:\n");
+    printTime(out, times, FeastTheme, "theme \"love\" + list of 500", 16);
+    printTime(out, times, FeastDocument, "document of 19 writings", 5);
     std::fprintf(out,
         "A ratio is how many times longer the engine's find takes than the other way of\n"
         "scanning every body of the book; below 1 the engine is the faster. SQLite's LIKE\n"

@@ -1,0 +1,93 @@
+#include "benchbook.h"
+#include "benchmarks.h"
+
+#include "appsettings.h"
+#include "datasource.h"
+#include "feastcalendar.h"
+#include "feastdocument.h"
+#include "feastselection.h"
+
+#include <QApplication>
+#include <QListWidget>
+
+#include <numeric>
+
+// The Feast wizard on the whole book: the theme query of step 4 with the
+// selection list filled, and the document of the most writings a Feast asks for.
+namespace {
+
+// The list is a widget; the benchmarks run without a screen.
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orvalis-bench";
+    static char *argv[] = { name, nullptr };
+    new QApplication(argc, argv); // lives to the end of the run
+}
+
+// The wizard binds its data source to the whole book when it opens.
+bool bindWholeBook(DataSource *source, benchmark::State &state)
+{
+    source->setDatabaseFile(benchBookPath());
+    if (source->refresh())
+        return true;
+    state.SkipWithError(("cannot open the book: " + source->lastError().toStdString()).c_str());
+    return false;
+}
+
+bool runTheme(DataSource *source, const QString &theme, benchmark::State &state)
+{
+    source->setRecordSource(themeCriterion(theme, nullptr));
+    if (source->refresh() && source->recordCount() > 0)
+        return true;
+    state.SkipWithError("the theme query failed or found nothing");
+    return false;
+}
+
+} // namespace
+
+void feastThemeQueryWithList(benchmark::State &state)
+{
+    ensureApplication();
+    DataSource datFeast;
+    if (!bindWholeBook(&datFeast, state))
+        return;
+    QListWidget lstFeast; // as the selection window sets up its list
+    lstFeast.setSelectionMode(QAbstractItemView::MultiSelection);
+    lstFeast.setUniformItemSizes(true);
+    qint64 found = 0;
+    for (auto _ : state) {
+        if (!runTheme(&datFeast, QStringLiteral("love"), state))
+            break;
+        datFeast.moveLast();
+        found = datFeast.recordCount();
+        const WritingsList list = FillWritingsList(datFeast);
+        lstFeast.clear();
+        lstFeast.addItems(list.lines);
+        benchmark::DoNotOptimize(lstFeast.count());
+    }
+    state.counters["found"] = double(found);
+    state.counters["listed"] = double(lstFeast.count());
+}
+
+void feastDocumentOfNineteen(benchmark::State &state)
+{
+    DataSource datFeast;
+    if (!bindWholeBook(&datFeast, state) || !runTheme(&datFeast, QStringLiteral("love"), state))
+        return;
+    const WritingsList list = FillWritingsList(datFeast);
+    // Nineteen lines spread over the list, the last ones furthest to find.
+    QList<int> chosen;
+    for (int i = 0; i < FeastCount; ++i)
+        chosen.append(i * (int(list.lines.size()) - 1) / (FeastCount - 1));
+    const FeastHeading heading { defaultCommunityName(), feastListEntry(1) };
+    for (auto _ : state) {
+        const QStringList writings = buildFeastWritings(datFeast, list, chosen, heading);
+        const QString document = feastDocumentText(writings);
+        benchmark::DoNotOptimize(document.size());
+    }
+}
