@@ -3,6 +3,7 @@
 #include "busycursor.h"
 #include "clock.h"
 #include "dialogcontrols.h"
+#include "displaylook.h"
 #include "feastcalendar.h"
 #include "feasthost.h"
 #include "feastselection.h"
@@ -37,6 +38,21 @@ QString withLf(QString text)
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
+// The stand-in faces run wider than the design's: a wrapped instruction that
+// would lose its last line gets a smaller size instead, down to a limit.
+void shrinkToFit(QLabel &label)
+{
+    QFont font = label.font();
+    for (double size = font.pointSizeF(); size >= 6.5; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QRect needed = QFontMetrics(font).boundingRect(
+            QRect(0, 0, label.width(), 100000), Qt::TextWordWrap, label.text());
+        if (needed.height() <= label.height())
+            break;
+    }
+    label.setFont(font);
+}
+
 QLabel *stepLabel(QWidget *parent, const QString &objectName, const QString &text)
 {
     auto *label = new QLabel(text, parent);
@@ -47,7 +63,7 @@ QLabel *stepLabel(QWidget *parent, const QString &objectName, const QString &tex
     palette.setColor(QPalette::Window, QColor(0, 0, 255));
     palette.setColor(QPalette::WindowText, QColor(255, 255, 255));
     label->setPalette(palette);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font = displayFont(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(13.5);
     label->setFont(font);
     return label;
@@ -63,6 +79,10 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
 {
     setUpDialogWindow(*this, QStringLiteral("frmFeast"),
         QStringLiteral("19-Day Feast Preparation Wizard"), 4365, 2310);
+    // The window's design size holds its texts in the dialog font of its design.
+    QFont dialogFont = displayFont(QStringLiteral("MS Sans Serif"));
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
 
     lblStep = stepLabel(this, QStringLiteral("lblStep"), QStringLiteral("Step"));
     placeInTwips(*lblStep, 105, 210, 855, 435);
@@ -145,6 +165,17 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
         connect(cmdOutput[index], &QPushButton::clicked, this, [this, index] { output(index); });
     connect(cmdcancel, &QPushButton::clicked, this, &QDialog::close);
 
+    // Tab goes from a step's input on to Next, then back to Previous.
+    QWidget *inputs[] = { txtCommunityName, cmbFeastname, cmbNumber, txtConcept };
+    for (int index = 0; index < 4; ++index) {
+        setTabOrder(inputs[index], cmdNext[index]);
+        if (index > 0)
+            setTabOrder(cmdNext[index], cmdPrevious[index - 1]);
+    }
+    setTabOrder(cmdOutput[0], cmdOutput[1]);
+    setTabOrder(cmdOutput[1], cmdPrevious[3]);
+    setTabOrder(cmdPrevious[3], cmdcancel);
+
     // Buttons that take focus by the keyboard must not turn Enter in a box
     // into a press of the last button that had the focus.
     for (QPushButton *button : findChildren<QPushButton *>())
@@ -176,6 +207,7 @@ QLabel *FeastWizard::instruction(QGroupBox *frame, int index, const QString &tex
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeInTwips(*label, x, y, width, height);
+    shrinkToFit(*label);
     return label;
 }
 

@@ -223,6 +223,7 @@ void TestFeastWizard::nextAndPreviousKeepEveryInput()
     button(QStringLiteral("cmdNext(2)"))->click();
     QCOMPARE(stepLabel(), QStringLiteral("4 of 5"));
     QCOMPARE(QApplication::focusWidget(), theme());
+    QCOMPARE(theme()->nextInFocusChain(), button(QStringLiteral("cmdNext(3)")));
     theme()->setText(QStringLiteral("unity"));
 
     for (int index = 2; index >= 0; --index) {
