@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QPrinter;
+
 // Every question the program puts to the user goes through this seam: the
 // windows answer with real dialogs, tests answer from a script, so no test
 // ever waits on a modal dialog.
@@ -31,8 +33,9 @@ public:
     virtual std::optional<QString> saveFileName(
         const QString &caption, const QString &suggested, const QString &filter)
         = 0;
-    // Asks for the printer; false when the user cancels.
-    virtual bool choosePrinter() = 0;
+    // The print dialog: the user picks the printer and the number of copies,
+    // which are set on `printer`; false when the user cancels.
+    virtual bool choosePrinter(QPrinter &printer) = 0;
     // The system beep.
     virtual void beep() = 0;
 };

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 
 namespace {
 const QString Title = QStringLiteral("The Orvalis");
@@ -101,9 +102,10 @@ std::optional<QString> DialogPrompts::saveFileName(
     return name;
 }
 
-bool DialogPrompts::choosePrinter()
+bool DialogPrompts::choosePrinter(QPrinter &printer)
 {
-    return false;
+    QPrintDialog dialog(&printer, owner());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void DialogPrompts::beep()

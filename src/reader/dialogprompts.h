@@ -19,7 +19,7 @@ public:
     std::optional<quint32> chooseColor(quint32 current) override;
     std::optional<QString> saveFileName(
         const QString &caption, const QString &suggested, const QString &filter) override;
-    bool choosePrinter() override;
+    bool choosePrinter(QPrinter &printer) override;
     void beep() override;
 
 private:

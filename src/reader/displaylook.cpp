@@ -44,7 +44,7 @@ QColor toQColor(qint32 packed)
     return QColor(redOf(packed), greenOf(packed), blueOf(packed));
 }
 
-void applyDisplayLook(QWidget &box, const DisplaySettings &settings)
+void applyDisplayFont(QWidget &box, const DisplaySettings &settings)
 {
     QFont font = box.font();
     font.setBold(settings.FontBold != 0);
@@ -54,6 +54,11 @@ void applyDisplayLook(QWidget &box, const DisplaySettings &settings)
     font.setFamily(settings.FontName);
     font.setItalic(settings.FontItalic != 0);
     box.setFont(font);
+}
+
+void applyDisplayLook(QWidget &box, const DisplaySettings &settings)
+{
+    applyDisplayFont(box, settings);
     QPalette colors = box.palette();
     colors.setColor(QPalette::Text, toQColor(settings.ForeColor));
     colors.setColor(QPalette::Base, toQColor(settings.BackColor));

@@ -22,6 +22,9 @@ QString chosenFace(const QString &chosen, const QString &current);
 // A font of the face, drawn with the stand-in where the face is missing
 // (QFont::family() still names the face).
 QFont displayFont(const QString &face);
+// Gives a text box the reading font of the display settings: bold, size,
+// face, italic, in that order.
+void applyDisplayFont(QWidget &box, const DisplaySettings &settings);
 
 // Gives a text box the reading font and colours of the display settings.
 void applyDisplayLook(QWidget &box, const DisplaySettings &settings);

@@ -113,10 +113,6 @@ MainMenu MainMenu::build(QMenuBar *bar)
 QList<QAction *> MainMenu::notBuiltYet() const
 {
     return {
-        print,
-        exportText,
-        copy,
-        textWindow,
         headersIndex,
         addBookmark,
         editBookmarks,

@@ -3,6 +3,7 @@
 #include "prompts.h"
 
 #include <QList>
+#include <QPrinter>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -15,6 +16,16 @@ public:
     struct Shown {
         QString text;
         MessageIcon icon;
+    };
+    struct SaveDialog {
+        QString caption;
+        QString suggested;
+        QString filter;
+    };
+    // The print dialog's answer: print to this PDF file, this many copies.
+    struct PrinterChoice {
+        QString pdfFile;
+        int copies = 1;
     };
 
     void message(const QString &text, MessageIcon icon) override
@@ -36,11 +47,24 @@ public:
         colorAsked.append(current);
         return takeFront(colors, std::optional<quint32>());
     }
-    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override
+    std::optional<QString> saveFileName(
+        const QString &caption, const QString &suggested, const QString &filter) override
     {
+        saveDialogs.append({ caption, suggested, filter });
         return takeFront(fileNames, std::optional<QString>());
     }
-    bool choosePrinter() override { return takeFront(printers, false); }
+    bool choosePrinter(QPrinter &printer) override
+    {
+        ++printDialogs;
+        const std::optional<PrinterChoice> choice
+            = takeFront(printers, std::optional<PrinterChoice>());
+        if (!choice)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(choice->pdfFile);
+        printer.setCopyCount(choice->copies);
+        return true;
+    }
     void beep() override { ++beeps; }
 
     QStringList texts() const
@@ -55,13 +79,15 @@ public:
     QStringList questions;
     QList<FontChoice> fontAsked;
     QList<quint32> colorAsked;
+    QList<SaveDialog> saveDialogs;
+    int printDialogs = 0;
     int beeps = 0;
 
     std::deque<bool> answers;
     std::deque<std::optional<FontChoice>> fonts;
     std::deque<std::optional<quint32>> colors;
     std::deque<std::optional<QString>> fileNames;
-    std::deque<bool> printers;
+    std::deque<std::optional<PrinterChoice>> printers; // nullopt: Cancel
 
 private:
     template <typename T, typename D> static T takeFront(std::deque<T> &queue, D fallback)

@@ -48,7 +48,7 @@ public:
     {
         return script.saveFileName(caption, suggested, filter);
     }
-    bool choosePrinter() override { return script.choosePrinter(); }
+    bool choosePrinter(QPrinter &printer) override { return script.choosePrinter(printer); }
     void beep() override { script.beep(); }
 
     ScriptedPrompts script;

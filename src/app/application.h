@@ -9,8 +9,11 @@
 class Annotations;
 class FeastPreparation;
 class MainWindowFeastHost;
+class CommonDialog;
 class MainWindow;
 class MainWindowHost;
+class MainWindowPage;
+class PageOutput;
 class Prompts;
 class SettingsStore;
 class SplashWindow;
@@ -30,10 +33,15 @@ public:
     MainWindow *mainWindow() const { return m_main.get(); }
     Annotations *annotations() const { return m_annotations; }
     FeastPreparation *feast() const { return m_feast; }
+    // The print and save dialog every feature shares.
+    CommonDialog &cdlPrint() { return *m_cdlPrint; }
+    PageOutput *pageOutput() const { return m_pageOutput.get(); }
     BookLibrary &library() { return m_library; }
     AppSettings &settings() { return m_settings; }
 
 private:
+    void joinFeatures();
+
     BookPlaces m_places;
     SettingsStore &m_store;
     Prompts &m_prompts;
@@ -41,9 +49,13 @@ private:
     AppSettings m_settings;
     std::unique_ptr<SplashWindow> m_splash;
     SystemClock m_clock;
+    // Shared by the features, so it outlives them all.
+    std::unique_ptr<CommonDialog> m_cdlPrint;
     std::unique_ptr<MainWindowHost> m_host; // outlives the window it stands for
     std::unique_ptr<MainWindowFeastHost> m_feastHost; // likewise
     std::unique_ptr<MainWindow> m_main;
     Annotations *m_annotations = nullptr; // a child of the main window
     FeastPreparation *m_feast = nullptr; // a child of the main window
+    std::unique_ptr<MainWindowPage> m_page;
+    std::unique_ptr<PageOutput> m_pageOutput;
 };

@@ -1,0 +1,52 @@
+#include "mainwindowpage.h"
+
+#include "appsettings.h"
+#include "mainwindow.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocumentFragment>
+
+MainWindowPage::MainWindowPage(MainWindow &window, const AppSettings &settings)
+    : m_window(window)
+    , m_settings(settings)
+    , m_txtMain(window.findChild<QPlainTextEdit *>(QStringLiteral("txtMain")))
+    , m_txtNote(window.findChild<QPlainTextEdit *>(QStringLiteral("txtNote")))
+{
+    Q_ASSERT(m_txtMain && m_txtNote);
+}
+
+QString MainWindowPage::caption() const
+{
+    return m_window.windowTitle();
+}
+
+QString MainWindowPage::pageText() const
+{
+    return m_txtMain->toPlainText();
+}
+
+QString MainWindowPage::pageSelection() const
+{
+    return m_txtMain->textCursor().selection().toPlainText();
+}
+
+QString MainWindowPage::noteText() const
+{
+    return m_txtNote->toPlainText();
+}
+
+std::optional<qint32> MainWindowPage::currentRowPage() const
+{
+    const Paragraph *row = m_window.dataMain().current();
+    return row ? row->page : std::nullopt;
+}
+
+const DisplaySettings &MainWindowPage::display() const
+{
+    return m_settings.display;
+}
+
+QWidget *MainWindowPage::window() const
+{
+    return &m_window;
+}

@@ -1,0 +1,18 @@
+#include "clipboardtext.h"
+
+#include "pageoutputtext.h"
+#include "prompts.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+void copyToClipboard(const QString &selection, Prompts &prompts, const QString &tooShortMessage)
+{
+    if (withCrLf(selection).size() < 2) {
+        prompts.message(tooShortMessage, MessageIcon::Information);
+        return;
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(selection);
+}

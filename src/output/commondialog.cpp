@@ -1,0 +1,47 @@
+#include "commondialog.h"
+
+#include "prompts.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QStandardPaths>
+
+namespace {
+const QString TextFileFilter = QStringLiteral("Text File (*.txt)");
+}
+
+CommonDialog::CommonDialog(Prompts &prompts)
+    : m_prompts(prompts)
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+}
+
+CommonDialog::~CommonDialog() = default;
+
+bool CommonDialog::ShowPrinter()
+{
+    m_printer->setCopyCount(Copies);
+    if (!m_prompts.choosePrinter(*m_printer))
+        return false;
+    Copies = m_printer->copyCount();
+    return true;
+}
+
+std::optional<QString> CommonDialog::ShowSave(const QString &dialogTitle)
+{
+    const QString offered = FileName.isEmpty() ? initialFolder() : FileName;
+    std::optional<QString> chosen = m_prompts.saveFileName(dialogTitle, offered, TextFileFilter);
+    if (chosen && !chosen->isEmpty())
+        FileName = *chosen;
+    else
+        chosen.reset();
+    return chosen;
+}
+
+QString CommonDialog::initialFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
+}
