@@ -9,7 +9,11 @@ and the note can be read:
         text 'Page text'  text: '1 In the beginning God created the heaven...'
         text 'Note'  text: ''
 
-Exits 0 when they can, 1 with the reason otherwise. Run by
+It also checks that the main window is announced by its caption ("The
+Orvalis: King James Bible ...") and that the floating page label, hidden
+while no scroll bar drag is under way, is out of the tree.
+
+Exits 0 when all holds, 1 with the reason otherwise. Run by
 scripts/check-accessibility, which sets up the buses and starts the program.
 """
 
@@ -22,6 +26,8 @@ APPLICATION = "orvalis"
 PAGE_TEXT = "Page text"
 NOTE = "Note"
 FIRST_VERSE = "1 In the beginning God created the heaven and the earth."
+CAPTION_START = "The Orvalis: "
+HIDDEN_LABEL = "LOCATE"
 WAIT_SECONDS = 15
 # A guard against a tree that never ends (a broken parent/child link).
 MAX_OBJECTS = 5000
@@ -68,6 +74,10 @@ def read_tree(app):
     for depth, accessible in walk(app):
         role = accessible.getRoleName()
         name = accessible.name or ""
+        if role == "frame":
+            texts.setdefault("frame", name)
+        if name == HIDDEN_LABEL or name.startswith("Page  "):
+            texts["label"] = name
         line = "%s%s %r" % ("  " * depth, role, name)
         text = text_of(accessible)
         if name in (PAGE_TEXT, NOTE):
@@ -96,6 +106,13 @@ def problems_in(texts):
             "%r begins with %r, not %r"
             % (PAGE_TEXT, shorten(texts[PAGE_TEXT]), FIRST_VERSE)
         )
+    if not texts.get("frame", "").startswith(CAPTION_START):
+        problems.append(
+            "the main window is announced as %r, not by its caption"
+            % texts.get("frame")
+        )
+    if "label" in texts:
+        problems.append("the hidden page label %r is in the tree" % texts["label"])
     if NOTE not in texts:
         problems.append("no object named %r" % NOTE)
     elif texts[NOTE] is None:
@@ -139,6 +156,7 @@ def main():
             print("FAIL: " + problem, file=sys.stderr)
         return 1
     print("OK: %r begins with the first verse, and %r is readable" % (PAGE_TEXT, NOTE))
+    print("OK: the window is announced as %r" % texts["frame"])
     return 0
 
 

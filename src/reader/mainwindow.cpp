@@ -2,6 +2,7 @@
 
 #include "aboutbox.h"
 #include "busycursor.h"
+#include "clientarea.h"
 #include "displaylook.h"
 #include "fileexists.h"
 #include "gotodialog.h"
@@ -57,7 +58,6 @@ MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStor
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Orvalis Product"));
-    setAccessibleName(QStringLiteral("The Orvalis"));
     m_menu = MainMenu::build(menuBar());
     buildControls();
     m_search = new SearchTools(ReaderView { m_datMain, *txtFind, *optFind[0], *txtMain, PageBusy,
@@ -71,7 +71,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls()
 {
-    m_client = new QWidget(this);
+    m_client = new ClientArea(this);
     m_client->setObjectName(QStringLiteral("client"));
     m_client->setAccessibleName(QStringLiteral("The Orvalis"));
     setCentralWidget(m_client);
@@ -530,6 +530,7 @@ void MainWindow::onScrollDragged(int value)
         LocateLabelWidth, LocateLabelHeight, value, hsbMain->maximum());
     cmdLocate->move(toPixels(*this, at.x()), toPixels(*this, at.y()));
     cmdLocate->setText(locateLabelCaption(value));
+    cmdLocate->setAccessibleName(cmdLocate->text());
     cmdLocate->raise();
 }
 
@@ -628,6 +629,14 @@ void MainWindow::ArrangeMainWindow()
     apply(txtMain, m_layout.txtMain);
     apply(cmdBar, m_layout.cmdBar);
     apply(txtNote, m_layout.txtNote);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A screen reader announces the window by its caption: book, section, page.
+    if (event->type() == QEvent::WindowTitleChange)
+        setAccessibleName(windowTitle());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 #include "gotodialog.h"
 #include "optionsdialog.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,8 +16,10 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 class TestMainMenu : public QObject {
     Q_OBJECT
@@ -40,6 +43,7 @@ private slots:
     void shortcutsWorkInsideTheTextBoxes();
     void unbuiltEntriesLeaveTheirKeysToTheTextBoxes();
     void everyControlHasAnAccessibleName();
+    void screenReaderHearsTheCaptionAndTheShownPageLabel();
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
@@ -358,6 +362,34 @@ void TestMainMenu::everyControlHasAnAccessibleName()
         QStringLiteral("Section list"));
     QCOMPARE(main()->findChild<QWidget *>(QStringLiteral("hsbMain"))->accessibleName(),
         QStringLiteral("Page"));
+}
+
+void TestMainMenu::screenReaderHearsTheCaptionAndTheShownPageLabel()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(main());
+    QCOMPARE(window->text(QAccessible::Name), main()->windowTitle());
+    main()->findChild<QToolButton *>(QStringLiteral("datMainLast"))->click();
+    QVERIFY(main()->windowTitle() != QStringLiteral("Orvalis Product"));
+    QCOMPARE(window->text(QAccessible::Name), main()->windowTitle());
+
+    auto *label = main()->findChild<QPushButton *>(QStringLiteral("cmdLocate"));
+    QAccessibleInterface *client = QAccessible::queryAccessibleInterface(
+        main()->findChild<QWidget *>(QStringLiteral("client")));
+    auto inTree = [&] {
+        for (int i = 0; i < client->childCount(); ++i) {
+            if (client->child(i)->object() == label)
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(!inTree());
+    auto *scrollBar = main()->findChild<QScrollBar *>(QStringLiteral("hsbMain"));
+    emit scrollBar->sliderMoved(3);
+    QVERIFY(inTree());
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name),
+        QStringLiteral("Page  3"));
+    emit scrollBar->sliderReleased();
+    QVERIFY(!inTree());
 }
 
 QTEST_MAIN(TestMainMenu)
