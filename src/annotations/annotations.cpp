@@ -1,23 +1,44 @@
 #include "annotations.h"
 
+#include "addbookmarkdialog.h"
 #include "annotationhost.h"
+#include "appsettings.h"
+#include "booklibrary.h"
+#include "bookmarkeditor.h"
+#include "bookmarkrules.h"
+#include "datasource.h"
+#include "deactivationwatch.h"
 #include "noteboxkeeper.h"
 #include "notesearchwindow.h"
+#include "prompts.h"
+#include "settingsstore.h"
 
 #include <QAction>
-
+#include <QEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QWidget>
+
+namespace {
+const char *const SlotProperty = "bookmarkSlot";
+}
 
 Annotations::Annotations(
     AnnotationHost &host, BookmarkTable &bookmarks, SettingsStore &store, Prompts &prompts)
     : QObject(host.frame())
     , m_host(host)
     , m_bookmarks(bookmarks)
+    , m_lastStored(bookmarks)
     , m_store(store)
     , m_prompts(prompts)
 {
     m_keeper = new NoteBoxKeeper(*host.noteBox(), host.dataMain());
     connect(host.findNoteCommand(), &QAction::triggered, this, &Annotations::openNoteSearch);
+    connect(host.addBookmarkCommand(), &QAction::triggered, this, &Annotations::openAddBookmark);
+    connect(
+        host.editBookmarksCommand(), &QAction::triggered, this, &Annotations::openBookmarkEditor);
+    host.frame()->installEventFilter(this);
+    RefreshBookmarkMenu();
 }
 
 void Annotations::openNoteSearch()
@@ -29,4 +50,153 @@ void Annotations::openNoteSearch()
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void Annotations::openAddBookmark()
+{
+    if (auto *open = m_host.frame()->findChild<AddBookmarkDialog *>())
+        open->close();
+    const DataSource &data = m_host.dataMain();
+    const Paragraph *row = data.current();
+    const QString page = row && row->page ? QString::number(*row->page) : QString();
+    auto *dialog = new AddBookmarkDialog(
+        Bookmarks::addCaption(row ? row->roman : QString(), page), m_host.frame());
+    connect(dialog, &AddBookmarkDialog::addRequested, this, [this, dialog](const QString &text) {
+        if (addBookmark(text))
+            dialog->close();
+    });
+    dialog->show();
+}
+
+bool Annotations::addBookmark(const QString &description)
+{
+    readStoredBookmarks();
+    const BookLibrary &library = m_host.library();
+    const BookEntry &book = library.book(library.CurrentBook);
+    // The current row is read now, when Ok is pressed.
+    const Paragraph *row = m_host.dataMain().current();
+    Bookmarks::AddRequest request;
+    request.description = description;
+    request.id = row ? row->id : std::nullopt;
+    request.page = row ? row->page : std::nullopt;
+    request.bookName = book.BookName;
+    request.databaseName = book.DatabaseFile;
+    const Bookmarks::AddResult result = Bookmarks::add(m_bookmarks, request);
+    if (const std::optional<QString> refusal = Bookmarks::refusalMessage(result.outcome)) {
+        m_prompts.message(*refusal, MessageIcon::Information);
+        return false;
+    }
+    storeBookmarks();
+    RefreshBookmarkMenu();
+    return true;
+}
+
+void Annotations::openBookmarkEditor()
+{
+    if (auto *open = m_host.frame()->findChild<BookmarkEditor *>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto *editor = new BookmarkEditor(m_bookmarks, m_prompts, m_host.frame());
+    connect(editor, &BookmarkEditor::accepted, this, [this](const BookmarkTable &bookmarks) {
+        m_bookmarks = bookmarks;
+        storeBookmarks();
+        RefreshBookmarkMenu();
+    });
+    connect(editor, &BookmarkEditor::goToRequested, this,
+        [this, editor](const BookmarkTable &bookmarks, int slot) {
+            goToFromEditor(*editor, bookmarks, slot);
+        });
+    editor->show();
+}
+
+void Annotations::goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bookmarks, int slot)
+{
+    m_bookmarks = bookmarks; // keeps every Update and Delete made so far
+    storeBookmarks();
+    DataSource &data = m_host.dataMain();
+    editor.watch().whilePrompting([&] {
+        findBookmarkedParagraph(slot);
+        if (data.noMatch()) {
+            m_prompts.message(
+                QStringLiteral("Unable to find your bookmark. Returning you to page 1."),
+                MessageIcon::Critical);
+            data.moveFirst();
+        }
+    });
+    RefreshBookmarkMenu();
+    m_host.frame()->activateWindow();
+    if (QLineEdit *find = m_host.findBox())
+        find->setFocus();
+    m_host.ShowPage();
+}
+
+void Annotations::RefreshBookmarkMenu()
+{
+    QMenu *menu = m_host.bookmarkMenu();
+    const QList<QAction *> entries = menu->actions();
+    for (QAction *entry : entries) {
+        if (entry->property(SlotProperty).isValid()) {
+            menu->removeAction(entry);
+            entry->deleteLater();
+        }
+    }
+    int line = 3; // after "&Add Bookmark", "&Edit/Remove BookMarks" and the separator
+    for (int slot : Bookmarks::usedSlots(m_bookmarks)) {
+        // The description is shown as typed: an ampersand is not an access key.
+        QString caption = m_bookmarks.slot[size_t(slot)].text;
+        caption.replace(u'&', QStringLiteral("&&"));
+        QAction *entry = menu->addAction(caption);
+        entry->setObjectName(QStringLiteral("mnuBookMark(%1)").arg(line++));
+        entry->setProperty(SlotProperty, slot);
+        connect(entry, &QAction::triggered, this, [this, slot] { GoToBookmark(slot); });
+    }
+}
+
+bool Annotations::GoToBookmark(int slot)
+{
+    findBookmarkedParagraph(slot);
+    return !m_host.dataMain().noMatch();
+}
+
+void Annotations::findBookmarkedParagraph(int slot)
+{
+    const BookmarkSlot bookmark = m_bookmarks.slot[size_t(slot)];
+    const BookLibrary &library = m_host.library();
+    QStringList names;
+    for (int i = 0; i < library.count(); ++i)
+        names.append(library.book(i).BookName);
+    // Not found: the paragraph is looked for in the open book.
+    if (const std::optional<int> book = Bookmarks::bookIndex(names, bookmark.bookName))
+        m_host.DoBookChange(*book);
+    m_host.dataMain().find(DataSource::Find::First, Criterion::idEquals(bookmark.id));
+}
+
+void Annotations::readStoredBookmarks()
+{
+    m_store.sync();
+    LoadBookmarks(m_store, m_bookmarks);
+    m_lastStored = m_bookmarks;
+}
+
+void Annotations::storeBookmarks()
+{
+    if (!SaveBookmarks(m_store, m_bookmarks)) {
+        m_prompts.message(
+            QStringLiteral("Your bookmarks could not be saved:\r\n\r\n") + m_store.errorText(),
+            MessageIcon::Exclamation);
+        return;
+    }
+    m_lastStored = m_bookmarks;
+}
+
+bool Annotations::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the main window saves every setting on its way out: a table this
+    // copy has not changed is taken as it is stored now, so bookmarks that
+    // another copy added since are written back, not wiped out.
+    if (watched == m_host.frame() && event->type() == QEvent::Close && m_bookmarks == m_lastStored)
+        readStoredBookmarks();
+    return QObject::eventFilter(watched, event);
 }

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "bookmarktable.h"
+
 #include <QObject>
 
 class AnnotationHost;
+class BookmarkEditor;
 class NoteBoxKeeper;
 class Prompts;
 class SettingsStore;
-struct BookmarkTable;
 
 // The notes and bookmarks of the main window: it takes the menu commands
 // and the note box from the host and opens the windows. It lives as a child
 // of the main window.
+//
+// The bookmark table is written to the settings store, and synced to disk,
+// every time Add, the editor's Ok or its Go to change it, so a crash loses
+// none. With two copies of the program open, Add first reads the stored
+// table (the other copy may have added one), and closing writes back a table
+// that this copy has not changed only as it is stored now.
 class Annotations : public QObject {
     Q_OBJECT
 public:
@@ -21,9 +29,28 @@ public:
     // Tools, "&Find Your Note...": the note pane first, then frmNoteSearch.
     void openNoteSearch();
 
+    void openAddBookmark();
+    void openBookmarkEditor();
+    // Lists the used slots below the BookMark menu's separator.
+    void RefreshBookmarkMenu();
+    // Switches to the slot's book (also when it is open) and finds its
+    // paragraph; false when the paragraph was not found.
+    bool GoToBookmark(int slot);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // False when refused: the add dialog then stays open.
+    bool addBookmark(const QString &description);
+    void goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bookmarks, int slot);
+    void findBookmarkedParagraph(int slot);
+    void readStoredBookmarks();
+    void storeBookmarks();
+
     AnnotationHost &m_host;
     BookmarkTable &m_bookmarks;
+    BookmarkTable m_lastStored; // as last read from or written to the store
     SettingsStore &m_store;
     Prompts &m_prompts;
     NoteBoxKeeper *m_keeper = nullptr;

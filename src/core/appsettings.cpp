@@ -41,6 +41,18 @@ QString flagText(qint16 flag)
 {
     return flag ? QStringLiteral("-1") : QStringLiteral("0");
 }
+
+void writeBookmarkKeys(SettingsStore &store, const BookmarkTable &bookmarks)
+{
+    for (int n = 0; n < BookmarkTable::SlotCount; ++n) {
+        const BookmarkSlot &slot = bookmarks.slot[n];
+        store.setText(slotKey("BookMarkText", n), slot.text);
+        store.setText(slotKey("BookMarkBook", n), slot.bookName);
+        store.setText(slotKey("BookMarkID", n), QString::number(slot.id));
+        store.setText(slotKey("BookMarkDataBaseName", n), slot.databaseName);
+        store.setText(slotKey("BookMarkPage", n), QString::number(slot.page));
+    }
+}
 }
 
 QString metricCompatibleFace(const QString &face)
@@ -79,14 +91,7 @@ void LoadSettings(SettingsStore &store, AppSettings &settings, qint16 paragraphs
     display.ViewNote = readBool(store, QStringLiteral("ViewNote"), defaults.ViewNote);
     settings.CommunityName = store.text(QStringLiteral("CommunityName"), defaultCommunityName());
 
-    for (int n = 0; n < BookmarkTable::SlotCount; ++n) {
-        BookmarkSlot &slot = settings.bookmarks.slot[n];
-        slot.text = store.text(slotKey("BookMarkText", n), QString());
-        slot.bookName = store.text(slotKey("BookMarkBook", n), QString());
-        slot.id = readInt16(store, slotKey("BookMarkID", n), 0);
-        slot.databaseName = store.text(slotKey("BookMarkDataBaseName", n), QString());
-        slot.page = readInt16(store, slotKey("BookMarkPage", n), 0);
-    }
+    LoadBookmarks(store, settings.bookmarks);
 
     setSupportContact(store.text(QStringLiteral("SupportContact"), QString()));
 }
@@ -106,13 +111,24 @@ bool SaveSettings(SettingsStore &store, const AppSettings &settings)
         display.ViewNote ? QStringLiteral("True") : QStringLiteral("False"));
     store.setText(QStringLiteral("Communityname"), settings.CommunityName);
 
+    writeBookmarkKeys(store, settings.bookmarks);
+    return store.sync();
+}
+
+void LoadBookmarks(const SettingsStore &store, BookmarkTable &bookmarks)
+{
     for (int n = 0; n < BookmarkTable::SlotCount; ++n) {
-        const BookmarkSlot &slot = settings.bookmarks.slot[n];
-        store.setText(slotKey("BookMarkText", n), slot.text);
-        store.setText(slotKey("BookMarkBook", n), slot.bookName);
-        store.setText(slotKey("BookMarkID", n), QString::number(slot.id));
-        store.setText(slotKey("BookMarkDataBaseName", n), slot.databaseName);
-        store.setText(slotKey("BookMarkPage", n), QString::number(slot.page));
+        BookmarkSlot &slot = bookmarks.slot[n];
+        slot.text = store.text(slotKey("BookMarkText", n), QString());
+        slot.bookName = store.text(slotKey("BookMarkBook", n), QString());
+        slot.id = readInt16(store, slotKey("BookMarkID", n), 0);
+        slot.databaseName = store.text(slotKey("BookMarkDataBaseName", n), QString());
+        slot.page = readInt16(store, slotKey("BookMarkPage", n), 0);
     }
+}
+
+bool SaveBookmarks(SettingsStore &store, const BookmarkTable &bookmarks)
+{
+    writeBookmarkKeys(store, bookmarks);
     return store.sync();
 }

@@ -43,3 +43,8 @@ void LoadSettings(SettingsStore &store, AppSettings &settings, qint16 paragraphs
 // False when the store could not be written (store.errorText() says why).
 // The caller lets pending window events run afterwards.
 bool SaveSettings(SettingsStore &store, const AppSettings &settings);
+
+// The 41 bookmark slots alone, in the same keys and forms as above. Writing
+// them goes out to disk at once (store.sync()); false when it could not.
+void LoadBookmarks(const SettingsStore &store, BookmarkTable &bookmarks);
+bool SaveBookmarks(SettingsStore &store, const BookmarkTable &bookmarks);

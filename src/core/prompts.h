@@ -25,6 +25,12 @@ public:
 
     // A message box titled "The Orvalis" with one OK button.
     virtual void message(const QString &text, MessageIcon icon) = 0;
+    // The same under a title of its own (a seam without titles drops it).
+    virtual void titledMessage(const QString &title, const QString &text, MessageIcon icon)
+    {
+        Q_UNUSED(title);
+        message(text, icon);
+    }
     // A Yes/No question; true for Yes.
     virtual bool ask(const QString &text) = 0;
     // Each returns nothing when the user cancels.

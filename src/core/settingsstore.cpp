@@ -14,9 +14,15 @@ QString folded(const QString &key)
 SettingsStore::SettingsStore(QSettings &settings)
     : m_settings(settings)
 {
+    listSpellings();
+}
+
+void SettingsStore::listSpellings()
+{
     m_settings.beginGroup(group);
     const QStringList keys = m_settings.childKeys();
     m_settings.endGroup();
+    m_spellings.clear();
     for (const QString &spelling : keys)
         m_spellings[folded(spelling)].append(spelling);
 }
@@ -64,6 +70,7 @@ bool SettingsStore::contains(const QString &key) const
 bool SettingsStore::sync()
 {
     m_settings.sync();
+    listSpellings();
     // The status keeps the first error met, so a malformed file read at the
     // start still shows as FormatError after a successful write.
     if (m_settings.status() == QSettings::AccessError) {

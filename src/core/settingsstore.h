@@ -14,8 +14,9 @@ class QSettings;
 // the file is found, and writing a key drops every other spelling of it, so
 // one key never survives twice in the file.
 //
-// The store lists the group's keys once, when it is made, and assumes it is
-// the only writer of that group while it lives.
+// The store lists the group's keys when it is made and again after each
+// sync(), which also reads what another copy of the program has written
+// since: between two syncs it assumes it is the only writer of the group.
 class SettingsStore {
 public:
     // The QSettings is the caller's and must outlive the store.
@@ -31,7 +32,7 @@ public:
     void setText(const QString &key, const QString &value);
     bool contains(const QString &key) const;
 
-    // Writes pending changes. False when the store could not be read or
+    // Writes pending changes and reads the file again. False when the store could not be read or
     // written; errorText() then says which file. A file that was malformed
     // when read is simply written over and does not count as a failure.
     bool sync();
@@ -39,6 +40,7 @@ public:
 
 private:
     static QString fullKey(const QString &spelling);
+    void listSpellings();
 
     QSettings &m_settings;
     // Folded key -> the spellings present in the file; the first is read.

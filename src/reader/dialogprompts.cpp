@@ -48,11 +48,16 @@ QWidget *DialogPrompts::owner() const
 
 void DialogPrompts::message(const QString &text, MessageIcon icon)
 {
+    titledMessage(Title, text, icon);
+}
+
+void DialogPrompts::titledMessage(const QString &title, const QString &text, MessageIcon icon)
+{
     // While the splash window is up it owns the box, which goes in front of
     // it and beside it: the splash stays on top and would hide its text.
     SplashWindow *splash = SplashWindow::showing();
     QMessageBox box(
-        boxIcon(icon), Title, forDisplay(text), QMessageBox::Ok, splash ? splash : owner());
+        boxIcon(icon), title, forDisplay(text), QMessageBox::Ok, splash ? splash : owner());
     if (splash)
         splash->keepClearOf(box);
     box.exec();

@@ -14,6 +14,7 @@ public:
     void setParent(QWidget *parent) { m_parent = parent; }
 
     void message(const QString &text, MessageIcon icon) override;
+    void titledMessage(const QString &title, const QString &text, MessageIcon icon) override;
     bool ask(const QString &text) override;
     std::optional<FontChoice> chooseFont(const FontChoice &current) override;
     std::optional<quint32> chooseColor(quint32 current) override;

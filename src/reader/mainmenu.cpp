@@ -114,8 +114,6 @@ QList<QAction *> MainMenu::notBuiltYet() const
 {
     return {
         headersIndex,
-        addBookmark,
-        editBookmarks,
     };
 }
 

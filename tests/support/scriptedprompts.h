@@ -16,6 +16,7 @@ public:
     struct Shown {
         QString text;
         MessageIcon icon;
+        QString title = QStringLiteral("The Orvalis");
     };
     struct SaveDialog {
         QString caption;
@@ -31,6 +32,10 @@ public:
     void message(const QString &text, MessageIcon icon) override
     {
         messages.append({ text, icon });
+    }
+    void titledMessage(const QString &title, const QString &text, MessageIcon icon) override
+    {
+        messages.append({ text, icon, title });
     }
     bool ask(const QString &text) override
     {

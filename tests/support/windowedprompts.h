@@ -34,6 +34,10 @@ public:
     {
         inWindow([&] { script.message(text, icon); });
     }
+    void titledMessage(const QString &title, const QString &text, MessageIcon icon) override
+    {
+        inWindow([&] { script.titledMessage(title, text, icon); });
+    }
     bool ask(const QString &text) override { return script.ask(text); }
     std::optional<FontChoice> chooseFont(const FontChoice &current) override
     {

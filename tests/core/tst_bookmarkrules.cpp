@@ -1,0 +1,164 @@
+#include "bookmarkrules.h"
+
+#include <QTest>
+
+// The bookmark table's rules: which slot Add takes, what it refuses, how
+// Delete moves the used slots together, and the captions.
+class TestBookmarkRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addTakesTheFirstFreeSlot_data();
+    void addTakesTheFirstFreeSlot();
+    void fortiethAddSucceedsAndTheFortyFirstIsRefused();
+    void deleteMovesTheUsedSlotsTogether();
+    void captions_data();
+    void captions();
+    void bookIsFoundByNameAmongTheFirstFortyBooks();
+};
+
+namespace {
+Bookmarks::AddRequest request(const QString &text, qint32 id = 7, std::optional<qint32> page = 3)
+{
+    return { text, id, page, QStringLiteral("King James"), QStringLiteral("95kjv.mdb") };
+}
+
+BookmarkTable withTexts(const QStringList &texts)
+{
+    BookmarkTable table;
+    for (int s = 0; s < texts.size(); ++s) {
+        table.slot[size_t(s)].text = texts[s];
+        table.slot[size_t(s)].id = qint16(100 + s);
+        table.slot[size_t(s)].page = qint16(s);
+    }
+    return table;
+}
+} // namespace
+
+void TestBookmarkRules::addTakesTheFirstFreeSlot_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint32>("id");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("stored");
+    using O = Bookmarks::AddOutcome;
+    QTest::newRow("first bookmark")
+        << QStringList() << "Psalm 23" << 7 << int(O::Added) << 0 << "Psalm 23";
+    QTest::newRow("trimmed on Add")
+        << QStringList() << "  Psalm 23  " << 7 << int(O::Added) << 0 << "Psalm 23";
+    QTest::newRow("an emptied slot is refilled first")
+        << QStringList({ "a", "", "c" }) << "new" << 7 << int(O::Added) << 1 << "new";
+    QTest::newRow("blanks only pass but store nothing")
+        << QStringList({ "a" }) << "   " << 7 << int(O::BlankDescription) << 1 << "";
+    QTest::newRow("an empty box is refused")
+        << QStringList({ "a" }) << "" << 7 << int(O::NoDescription) << -1 << "";
+    QTest::newRow("an ID beyond 16 bits is refused")
+        << QStringList() << "far" << 40000 << int(O::DoesNotFit) << -1 << "";
+}
+
+void TestBookmarkRules::addTakesTheFirstFreeSlot()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QString, typed);
+    QFETCH(qint32, id);
+    QFETCH(int, outcome);
+    QFETCH(int, slot);
+    QFETCH(QString, stored);
+    BookmarkTable table = withTexts(before);
+    const BookmarkTable original = table;
+    const Bookmarks::AddResult result = Bookmarks::add(table, request(typed, id));
+    QCOMPARE(int(result.outcome), outcome);
+    QCOMPARE(result.slot, slot);
+    if (outcome != int(Bookmarks::AddOutcome::Added)) {
+        QVERIFY(table == original);
+        QCOMPARE(Bookmarks::refusalMessage(result.outcome).has_value(),
+            outcome != int(Bookmarks::AddOutcome::BlankDescription));
+        return;
+    }
+    const BookmarkSlot &filled = table.slot[size_t(slot)];
+    QCOMPARE(filled.text, stored);
+    QCOMPARE(filled.id, qint16(7));
+    QCOMPARE(filled.page, qint16(3));
+    QCOMPARE(filled.bookName, QStringLiteral("King James"));
+    QCOMPARE(filled.databaseName, QStringLiteral("95kjv.mdb"));
+}
+
+void TestBookmarkRules::fortiethAddSucceedsAndTheFortyFirstIsRefused()
+{
+    BookmarkTable table;
+    for (int n = 1; n <= 40; ++n)
+        QCOMPARE(Bookmarks::add(table, request(QString::number(n))).slot, n - 1);
+    QVERIFY(table.slot[40].isFree());
+    const BookmarkTable full = table;
+    QCOMPARE(Bookmarks::add(table, request(QStringLiteral("41"))).outcome,
+        Bookmarks::AddOutcome::NoFreeSlot);
+    QVERIFY(table == full);
+    QCOMPARE(*Bookmarks::refusalMessage(Bookmarks::AddOutcome::NoFreeSlot),
+        QStringLiteral("There are no more free spaces for your bookmarks. Use the BOOKMARK menu "
+                       "to delete one."));
+    QCOMPARE(*Bookmarks::refusalMessage(Bookmarks::AddOutcome::NoDescription),
+        QStringLiteral("Please enter a description for this paragraph's bookmark."));
+    QCOMPARE(Bookmarks::add(table, request(QStringLiteral("page too far"), 7, 70000)).outcome,
+        Bookmarks::AddOutcome::NoFreeSlot); // a full table is told first
+
+    // Slot 40, filled some other way, is a bookmark like the others.
+    table.slot[40].text = QStringLiteral("forty-first");
+    QCOMPARE(Bookmarks::usedSlots(table).size(), size_t(41));
+}
+
+void TestBookmarkRules::deleteMovesTheUsedSlotsTogether()
+{
+    BookmarkTable table = withTexts({ "a", "b", "", "d", "e" });
+    table.slot[40].text = QStringLiteral("last");
+    Bookmarks::remove(table, 1);
+    QCOMPARE(Bookmarks::usedSlots(table), (std::vector<int> { 0, 1, 2, 3 }));
+    QCOMPARE(table.slot[1].text, QStringLiteral("d"));
+    QCOMPARE(table.slot[1].id, qint16(103)); // every field goes with its slot
+    QCOMPARE(table.slot[3].text, QStringLiteral("last"));
+    QVERIFY(table.slot[4] == BookmarkSlot());
+    QVERIFY(table.slot[40] == BookmarkSlot());
+}
+
+void TestBookmarkRules::captions_data()
+{
+    QTest::addColumn<QString>("roman");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("section start") << " Genesis "
+                                   << " 12 "
+                                   << "Add BookMark to Section: Genesis, page 12";
+    QTest::newRow("no section") << ""
+                                << "12"
+                                << "Add BookMark to Section: , page 12";
+}
+
+void TestBookmarkRules::captions()
+{
+    QFETCH(QString, roman);
+    QFETCH(QString, page);
+    QFETCH(QString, caption);
+    QCOMPARE(Bookmarks::addCaption(roman, page), caption);
+
+    BookmarkSlot slot;
+    slot.bookName = QStringLiteral("King James");
+    slot.page = 12;
+    QCOMPARE(Bookmarks::listCaption(slot), QStringLiteral("From: King James, p 12"));
+}
+
+void TestBookmarkRules::bookIsFoundByNameAmongTheFirstFortyBooks()
+{
+    QStringList names;
+    for (int i = 0; i < 45; ++i)
+        names << QStringLiteral("Book %1").arg(i);
+    names[3] = QStringLiteral(" Twin ");
+    names[5] = QStringLiteral("Twin");
+    QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Twin  ")), 3);
+    QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Book 39")), 39);
+    QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Book 40")), std::nullopt);
+    QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Gone")), std::nullopt);
+}
+
+QTEST_GUILESS_MAIN(TestBookmarkRules)
+#include "tst_bookmarkrules.moc"
