@@ -287,6 +287,8 @@ void TestMainMenu::shortcutsWorkInsideTheTextBoxes_data()
 
     QTest::newRow("Ctrl+O in the note")
         << "txtNote" << int(Qt::Key_O) << int(Qt::ControlModifier) << "mnuTools(0)";
+    QTest::newRow("Ctrl+A in the note")
+        << "txtNote" << int(Qt::Key_A) << int(Qt::ControlModifier) << "mnuBookMark(0)";
     QTest::newRow("Ctrl+X in the note")
         << "txtNote" << int(Qt::Key_X) << int(Qt::ControlModifier) << "mnuFile(4)";
     QTest::newRow("Shift+F11 in the page")
@@ -329,15 +331,13 @@ void TestMainMenu::unbuiltEntriesLeaveTheirKeysToTheTextBoxes()
     const MainMenu &menu = main()->menu();
     for (QAction *unbuilt : menu.notBuiltYet())
         QVERIFY2(!unbuilt->isEnabled(), qPrintable(unbuilt->objectName()));
-    for (QAction *built :
-        { menu.exit, menu.options, menu.gotoPage, menu.noteWindow, menu.findNote, menu.about })
+    for (QAction *built : { menu.exit, menu.options, menu.gotoPage, menu.noteWindow, menu.findNote,
+             menu.addBookmark, menu.editBookmarks, menu.about })
         QVERIFY(built->isEnabled());
 
     QPlainTextEdit *page = box("txtMain");
     page->setFocus();
-    QTest::keyClick(page, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(page->textCursor().selectedText(),
-        page->toPlainText().replace(u'\n', QChar::ParagraphSeparator));
+    page->selectAll(); // Ctrl+A is "&Add Bookmark"
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(page, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), page->toPlainText());
