@@ -43,15 +43,7 @@ quint32 u32(const unsigned char *p)
 
 class Importer {
 public:
-    Importer(const QString &accessPath)
-        : m_name(QFileInfo(accessPath).fileName())
-    {
-    }
-
-    QString damaged(const QString &what) const
-    {
-        return m_name + QStringLiteral(" is damaged: ") + what;
-    }
+    static QString damaged(const QString &what) { return QStringLiteral("damaged: ") + what; }
 
     bool openSource(const QString &path, QString *error);
     bool copyTables(SqliteTarget &target, AccessImportResult *result, QString *error);
@@ -70,7 +62,6 @@ private:
     bool readLongValue(const unsigned char *header, int size, QByteArray *out);
     QString textOf(const unsigned char *raw, int size) const;
 
-    QString m_name;
     std::unique_ptr<MdbHandle, MdbCloser> m_mdb;
     bool m_jet3 = false;
     int m_codePage = 1252;
@@ -80,7 +71,7 @@ bool Importer::openSource(const QString &path, QString *error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        *error = QStringLiteral("cannot be read: ") + file.errorString();
         return false;
     }
     const QByteArray header = file.read(4096);
@@ -89,24 +80,24 @@ bool Importer::openSource(const QString &path, QString *error)
     const bool jet = signature == "Standard Jet DB";
     const bool ace = signature == "Standard ACE DB";
     if (!jet && !ace) {
-        *error = m_name + QStringLiteral(" is not an Access database.");
+        *error = QStringLiteral("not an Access database");
         return false;
     }
     if (ace && header.size() > AceEncryptionHeaderOffset + 1
         && (header[AceEncryptionHeaderOffset] || header[AceEncryptionHeaderOffset + 1])) {
-        *error = m_name + QStringLiteral(" is encrypted; an encrypted Access file cannot be read.");
+        *error = QStringLiteral("encrypted; an encrypted Access file cannot be read");
         return false;
     }
     // MDB_NOFLAGS opens the file read-only.
     m_mdb.reset(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
     if (!m_mdb) {
-        *error = damaged(QStringLiteral("its header cannot be read."));
+        *error = damaged(QStringLiteral("its header cannot be read"));
         return false;
     }
     m_jet3 = m_mdb->f->jet_version == MDB_VER_JET3;
     m_codePage = m_mdb->f->code_page ? m_mdb->f->code_page : 1252;
     if (!mdb_read_catalog(m_mdb.get(), MDB_TABLE)) {
-        *error = damaged(QStringLiteral("its list of tables cannot be read."));
+        *error = damaged(QStringLiteral("its list of tables cannot be read"));
         return false;
     }
     return true;
@@ -199,7 +190,7 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
     const unsigned char *raw = m_mdb->pg_buf + field.start;
     int size = field.siz;
     if (field.start < 0 || size < 0 || field.start + size > m_mdb->fmt->pg_size) {
-        *error = damaged(QStringLiteral("a row of table \"%1\" runs past its page.")
+        *error = damaged(QStringLiteral("a row of table \"%1\" runs past its page")
                              .arg(QString::fromUtf8(column->table->name)));
         return false;
     }
@@ -220,7 +211,7 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
     auto needs = [&](int bytes) {
         if (size >= bytes)
             return true;
-        *error = damaged(QStringLiteral("a value of column \"%1\" is too short.")
+        *error = damaged(QStringLiteral("a value of column \"%1\" is too short")
                              .arg(QString::fromUtf8(column->name)));
         return false;
     };
@@ -310,7 +301,7 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
     case MDB_OLE: {
         QByteArray value;
         if (!readLongValue(raw, size, &value)) {
-            *error = damaged(QStringLiteral("a long value of column \"%1\" cannot be read.")
+            *error = damaged(QStringLiteral("a long value of column \"%1\" cannot be read")
                                  .arg(QString::fromUtf8(column->name)));
             return false;
         }
@@ -333,7 +324,7 @@ bool Importer::copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *r
     const QString tableName = QString::fromUtf8(entry->object_name);
     std::unique_ptr<MdbTableDef, TableCloser> table(mdb_read_table(entry));
     if (!table || !mdb_read_columns(table.get())) {
-        *error = damaged(QStringLiteral("table \"%1\" cannot be read.").arg(tableName));
+        *error = damaged(QStringLiteral("table \"%1\" cannot be read").arg(tableName));
         return false;
     }
     std::vector<ColumnPlan> plans;
@@ -396,8 +387,7 @@ bool Importer::copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *r
             continue;
         start &= RowOffsetMask;
         if (mdb_crack_row(table.get(), start, size, fields.data()) < 0) {
-            *error
-                = damaged(QStringLiteral("a row of table \"%1\" cannot be read.").arg(tableName));
+            *error = damaged(QStringLiteral("a row of table \"%1\" cannot be read").arg(tableName));
             return false;
         }
         for (unsigned i = 0; i < table->num_cols; ++i) {
@@ -422,10 +412,10 @@ AccessImportResult importAccessFile(
     const QFileInfo destination(sqlitePath);
     if (destination.exists() && source.exists()
         && destination.canonicalFilePath() == source.canonicalFilePath()) {
-        result.error = QStringLiteral("The SQLite file must not be the Access file itself.");
+        result.error = QStringLiteral("the SQLite file must not be the Access file itself");
         return result;
     }
-    Importer importer(accessPath);
+    Importer importer;
     if (!importer.openSource(accessPath, &result.error))
         return result;
 

@@ -25,7 +25,9 @@ struct AccessImportOptions {
 
 struct AccessImportResult {
     bool ok = false;
-    QString error; // one line for the user when !ok
+    // When !ok, why, for the user, without the file's name:
+    // "not an Access database", "damaged: table \"Orders\" cannot be read".
+    QString error;
     int tables = 0;
     qint64 rows = 0;
 };

@@ -43,7 +43,7 @@ QString SqliteTarget::quotedIdentifier(const QString &name)
 
 QString SqliteTarget::failure() const
 {
-    return QStringLiteral("Cannot write %1: %2")
+    return QStringLiteral("cannot write %1: %2")
         .arg(QDir::toNativeSeparators(m_targetPath),
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"));
 }
@@ -57,7 +57,7 @@ bool SqliteTarget::begin(const QString &targetPath,
         + QStringLiteral(".XXXXXX.importing"));
     file.setAutoRemove(false);
     if (!file.open()) {
-        *error = QStringLiteral("Cannot write %1: %2")
+        *error = QStringLiteral("cannot write %1: %2")
                      .arg(QDir::toNativeSeparators(targetPath), file.errorString());
         return false;
     }
@@ -185,7 +185,7 @@ bool SqliteTarget::commit(QString *error)
         || std::rename(QFile::encodeName(m_temporaryPath).constData(),
                QFile::encodeName(m_targetPath).constData())
             != 0) {
-        *error = QStringLiteral("Cannot write %1: %2")
+        *error = QStringLiteral("cannot write %1: %2")
                      .arg(QDir::toNativeSeparators(m_targetPath),
                          QString::fromLocal8Bit(std::strerror(errno)));
         return false;

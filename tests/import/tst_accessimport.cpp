@@ -276,15 +276,15 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expectedWords");
         QTest::newRow("not an Access file") << "text"
-                                            << "is not an Access database";
+                                            << ": not an Access database";
         QTest::newRow("missing") << "missing"
-                                 << "Cannot read";
+                                 << ": cannot be read";
         QTest::newRow("Agile-encrypted ACE") << "encrypted"
-                                             << "is encrypted";
+                                             << ": encrypted";
         QTest::newRow("truncated") << "truncated"
-                                   << "is damaged";
+                                   << ": damaged";
         QTest::newRow("random bytes over the catalogue") << "catalogue"
-                                                         << "is damaged";
+                                                         << ": damaged";
     }
     void unreadableFilesGiveOneClearLine()
     {

@@ -1,7 +1,8 @@
 // orvalis-import ACCESS_FILE SQLITE_FILE
 //
 // Copies every table of an Access file into a new SQLite file. Exits 0 when
-// done; otherwise non-zero with one line on standard error. The reader runs
+// done; otherwise non-zero with one line on standard error: the Access file as
+// given, ": " and why, e.g. "books/95old.mdb: not an Access database". The reader runs
 // it as a child process, so a file that makes libmdb crash or hang cannot
 // take the reader down.
 
@@ -54,7 +55,7 @@ int main(int argc, char *argv[])
     const QString accessPath = arguments[1];
     const QString sqlitePath = arguments[2];
 
-    std::snprintf(crashLine, sizeof crashLine, "%s is damaged: reading it stopped the import.\n",
+    std::snprintf(crashLine, sizeof crashLine, "%s: damaged: reading it stopped the import\n",
         QFile::encodeName(accessPath).constData());
     for (int signalNumber : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
         std::signal(signalNumber, onCrash);
@@ -76,7 +77,7 @@ int main(int argc, char *argv[])
     const AccessImportResult result = importAccessFile(accessPath, sqlitePath, options);
     temporaryPath[0] = '\0';
     if (!result.ok) {
-        writeLine(result.error.toUtf8());
+        writeLine(QFile::encodeName(accessPath) + ": " + result.error.toUtf8());
         return 1;
     }
     return 0;

@@ -1,0 +1,202 @@
+#include "testbook.h"
+#include "twinbook.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The twin made by a plain copy, as for an installed read-only book.
+bool copyTwin(const QString &original, const QString &target, QString *error)
+{
+    if (QFile::copy(original, target))
+        return true;
+    *error = QStringLiteral("cannot copy");
+    return false;
+}
+
+bool writeNoteDirectly(const QString &path, int id, const QString &note)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE tblMain SET note = ?1 WHERE ID = ?2", -1, &stmt, nullptr);
+    const QByteArray utf8 = note.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 2, id);
+    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return ok;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTwinBook : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_original;
+    QString m_folder;
+
+    // A new original: paragraphs 1..count, with the given notes by ID.
+    void writeOriginal(int count, const std::map<int, QString> &notes = {})
+    {
+        std::vector<TestParagraph> paragraphs = numberedParagraphs(count);
+        for (const auto &[id, note] : notes)
+            paragraphs[size_t(id - 1)].note = note;
+        QVERIFY(writeTestBook(m_original, paragraphs));
+        // A later modification time, as a real edit of the original has.
+        QFile file(m_original);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        static int generation = 0;
+        QVERIFY(file.setFileTime(
+            QDateTime::currentDateTime().addSecs(++generation), QFileDevice::FileModificationTime));
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_original = m_dir.filePath(QStringLiteral("95book.mdb"));
+        m_folder = m_dir.filePath(QStringLiteral("imported"));
+        QDir(m_folder).removeRecursively();
+    }
+
+    void twinIsMadeOnceAndUsedWhileTheOriginalIsUnchanged()
+    {
+        writeOriginal(5);
+        const QByteArray original = contentOf(m_original);
+        const QDateTime modified = QFileInfo(m_original).lastModified();
+        int makes = 0;
+        TwinBooks twins(m_folder, [&](const QString &from, const QString &to, QString *error) {
+            ++makes;
+            return copyTwin(from, to, error);
+        });
+        const TwinOutcome first = twins.prepare(m_original);
+        QCOMPARE(first.kind, TwinOutcome::Kind::Made);
+        QCOMPARE(first.twinPath, twins.twinPath(m_original));
+        QVERIFY(first.twinPath.startsWith(m_folder + QStringLiteral("/95book-")));
+        QVERIFY(writeNoteDirectly(first.twinPath, 2, QStringLiteral("mine")));
+
+        const TwinOutcome second = twins.prepare(m_original);
+        QCOMPARE(second.kind, TwinOutcome::Kind::Fresh);
+        QCOMPARE(makes, 1);
+        QCOMPARE(readNote(second.twinPath, 2).toString(), QStringLiteral("mine"));
+        QCOMPARE(contentOf(m_original), original);
+        QCOMPARE(QFileInfo(m_original).lastModified(), modified);
+        QCOMPARE(QDir(m_folder).entryList(
+                     { QStringLiteral("*making*"), QStringLiteral("*ready*") }, QDir::Files),
+            QStringList());
+    }
+
+    void notesWrittenInTheTwinAreCarriedOverByIdWhenTheOriginalChanges()
+    {
+        writeOriginal(5, { { 3, QStringLiteral("from the original") } });
+        TwinBooks twins(m_folder, copyTwin);
+        const QString twin = twins.prepare(m_original).twinPath;
+        QVERIFY(writeNoteDirectly(twin, 1, QStringLiteral("written here")));
+        QVERIFY(writeNoteDirectly(twin, 2, QStringLiteral("written here too")));
+        QVERIFY(writeNoteDirectly(twin, 5, QStringLiteral("paragraph that goes")));
+
+        // The new original: paragraph 5 gone, note 2 changed there as well,
+        // note 3 changed only there.
+        writeOriginal(4,
+            { { 2, QStringLiteral("changed in the original") },
+                { 3, QStringLiteral("changed in the original") } });
+        TwinOutcome remade = twins.prepare(m_original);
+        QCOMPARE(remade.kind, TwinOutcome::Kind::Remade);
+        QCOMPARE(readNote(twin, 1).toString(), QStringLiteral("written here"));
+        QCOMPARE(readNote(twin, 2).toString(), QStringLiteral("written here too"));
+        QCOMPARE(readNote(twin, 3).toString(), QStringLiteral("changed in the original"));
+        QCOMPARE(remade.carriedNotes, 2);
+        QCOMPARE(remade.notesChangedInBoth, 1);
+        QCOMPARE(remade.notesWithoutParagraph, 1);
+        QCOMPARE(readNote(remade.backupPath, 5).toString(), QStringLiteral("paragraph that goes"));
+        remade.lease.reset(); // as when this copy of the program ends
+
+        // The notes carried over still count as written here at the next
+        // change; the original now drops its notes 2 and 3.
+        writeOriginal(4);
+        const TwinOutcome again = twins.prepare(m_original);
+        QCOMPARE(again.kind, TwinOutcome::Kind::Remade);
+        QCOMPARE(readNote(twin, 1).toString(), QStringLiteral("written here"));
+        QCOMPARE(readNote(twin, 2).toString(), QStringLiteral("written here too"));
+        QVERIFY(readNote(twin, 3).isNull());
+        QCOMPARE(again.carriedNotes, 2);
+        QCOMPARE(again.notesChangedInBoth, 1);
+    }
+
+    void aChangeInsideTheFirstPagesIsSeenWithSizeAndTimeKept()
+    {
+        writeOriginal(5);
+        TwinBooks twins(m_folder, copyTwin);
+        QCOMPARE(twins.prepare(m_original).kind, TwinOutcome::Kind::Made);
+        const QDateTime modified = QFileInfo(m_original).lastModified();
+        QVERIFY(writeNoteDirectly(m_original, 1, QStringLiteral("same size? no matter")));
+        QFile file(m_original);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        file.close();
+        QCOMPARE(twins.prepare(m_original).kind, TwinOutcome::Kind::Remade);
+    }
+
+    void theTwinIsNotMadeAgainWhileAnotherCopyHasItOpen()
+    {
+        writeOriginal(3);
+        TwinBooks mine(m_folder, copyTwin);
+        TwinBooks other(m_folder, copyTwin);
+        TwinOutcome held = other.prepare(m_original);
+        QCOMPARE(held.kind, TwinOutcome::Kind::Made);
+        QVERIFY(writeNoteDirectly(held.twinPath, 1, QStringLiteral("kept")));
+
+        writeOriginal(3);
+        TwinOutcome inUse = mine.prepare(m_original);
+        QCOMPARE(inUse.kind, TwinOutcome::Kind::StaleInUse);
+        QCOMPARE(readNote(inUse.twinPath, 1).toString(), QStringLiteral("kept"));
+        inUse.lease.reset();
+
+        held.lease.reset(); // the other copy ends
+        const TwinOutcome later = mine.prepare(m_original);
+        QCOMPARE(later.kind, TwinOutcome::Kind::Remade);
+        QCOMPARE(readNote(later.twinPath, 1).toString(), QStringLiteral("kept"));
+    }
+
+    void aFailedMakeLeavesTheTwinAsItWas()
+    {
+        writeOriginal(3);
+        TwinBooks twins(m_folder, copyTwin);
+        const QString twin = twins.prepare(m_original).twinPath;
+        QVERIFY(writeNoteDirectly(twin, 1, QStringLiteral("safe")));
+        writeOriginal(3);
+        TwinBooks failing(m_folder, [](const QString &, const QString &to, QString *error) {
+            QFile half(to);
+            half.open(QIODevice::WriteOnly);
+            half.write("half made");
+            *error = QStringLiteral("damaged: its list of tables cannot be read");
+            return false;
+        });
+        const TwinOutcome failed = failing.prepare(m_original);
+        QCOMPARE(failed.kind, TwinOutcome::Kind::Failed);
+        QCOMPARE(failed.error, QStringLiteral("damaged: its list of tables cannot be read"));
+        QCOMPARE(readNote(twin, 1).toString(), QStringLiteral("safe"));
+        QCOMPARE(
+            QDir(m_folder).entryList({ QStringLiteral("*making*") }, QDir::Files), QStringList());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTwinBook)
+#include "tst_twinbook.moc"
