@@ -19,7 +19,6 @@ public:
 
     // Never creates the file: a book that is not there is an error.
     bool open(const QString &path, Mode mode, QString *error);
-    bool isOpen() const { return m_db != nullptr; }
     bool isReadOnly() const { return m_mode == Mode::ReadOnly; }
     sqlite3 *handle() const { return m_db; }
     QString lastError() const;

@@ -11,7 +11,6 @@ public:
         : m_parent(parent)
     {
     }
-    void setParent(QWidget *parent) { m_parent = parent; }
 
     void message(const QString &text, MessageIcon icon) override;
     void titledMessage(const QString &title, const QString &text, MessageIcon icon) override;
