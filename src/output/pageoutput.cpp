@@ -42,6 +42,7 @@ void PageOutput::openTextWindow()
     delete m_textWindow;
     m_textWindow = new TempWindow(m_page.pageText(), m_page.display(), m_prompts, m_page.window());
     m_textWindow->show();
+    m_textWindow->activateWindow();
 }
 
 TempWindow *PageOutput::textWindow() const

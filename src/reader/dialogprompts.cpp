@@ -101,7 +101,9 @@ std::optional<quint32> DialogPrompts::chooseColor(quint32 current)
 std::optional<QString> DialogPrompts::saveFileName(
     const QString &caption, const QString &suggested, const QString &filter)
 {
-    const QString name = QFileDialog::getSaveFileName(owner(), caption, suggested, filter);
+    // The program asks its own question before a file is replaced.
+    const QString name = QFileDialog::getSaveFileName(
+        owner(), caption, suggested, filter, nullptr, QFileDialog::DontConfirmOverwrite);
     if (name.isEmpty())
         return std::nullopt;
     return name;

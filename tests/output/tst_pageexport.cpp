@@ -115,16 +115,14 @@ void TestPageExport::exportWritesThePageAsShown_data()
         << 1 << "\"" + caption + "  pp.2-3\r\n\r\nSecond\r\n\r\n\r\n\"\r\n";
     QTest::newRow("two-character note")
         << 2 << "\"" + caption + "  pp.3-4\r\n\r\nThird\r\n\r\n\r\nYour Note:\r\nok\"\r\n";
-    QTest::newRow("quotes and a line break in the note")
-        << 3
-        << "\"" + caption
+    QTest::newRow("quotes and a line break in the note") << 3
+                                                         << "\"" + caption
             + "  pp.4-5\r\n\r\nFourth\r\n\r\n\r\nYour Note:\r\na \"note\"\r\nline two\"\r\n";
     QTest::newRow("Windows-1252 letters")
         << 4 << "\"" + caption + "  pp.5-6\r\n\r\nBah\xE1\x92\xED \x97 light\r\n\r\n\r\n\"\r\n";
-    QTest::newRow("Greek as UTF-8 with a byte-order mark")
-        << 5
-        << "\xEF\xBB\xBF\"" + caption + "  p.6\r\n\r\n" + QByteArray("λόγος")
-            + "\r\n\r\n\r\n\"\r\n";
+    QTest::newRow("Greek as UTF-8 with a byte-order mark") << 5
+                                                           << "\xEF\xBB\xBF\"" + caption
+            + "  p.6\r\n\r\n" + QByteArray("λόγος") + "\r\n\r\n\r\n\"\r\n";
 }
 
 void TestPageExport::exportWritesThePageAsShown()
@@ -176,8 +174,8 @@ void TestPageExport::exportKeepsAnExistingFileOnNoAndReplacesItOnYes()
 
 void TestPageExport::exportEndsSilentlyWhereNothingCanBeWritten()
 {
-    m_prompts.fileNames = { std::nullopt, outPath("missing/page.txt"),
-        QStringLiteral("/proc/orvalis-page.txt") };
+    m_prompts.fileNames
+        = { std::nullopt, outPath("missing/page.txt"), QStringLiteral("/proc/orvalis-page.txt") };
     for (int i = 0; i < 3; ++i)
         main()->menu().exportText->trigger();
     QCOMPARE(m_prompts.saveDialogs.size(), 3);

@@ -3,9 +3,9 @@
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "pageoutput.h"
+#include "settingsstore.h"
 #include "tempwindow.h"
 #include "testbook.h"
-#include "settingsstore.h"
 #include "testprogramfolder.h"
 
 #include <QAction>
@@ -15,8 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextDocumentFragment>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 // Edit, "&Copy" and the text window of View, "&This text in new window...".
 class TestTextWindow : public QObject {
