@@ -57,6 +57,7 @@ QLabel *stepLabel(QWidget *parent, const QString &objectName, const QString &tex
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(objectName);
+    label->setAccessibleName(text);
     label->setAlignment(Qt::AlignCenter);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
@@ -89,9 +90,8 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
     lblStepNumber = stepLabel(this, QStringLiteral("lblStepNumber"), QStringLiteral("1 of 5"));
     placeInTwips(*lblStepNumber, 105, 630, 855, 435);
 
-    datFeast = new RecordButtons(QString(), this);
+    datFeast = new RecordButtons(QStringLiteral("Theme result"), this);
     datFeast->setObjectName(QStringLiteral("datFeast"));
-    datFeast->setAccessibleName(QStringLiteral("Feast writings"));
     placeInTwips(*datFeast, 0, 1890, 1140, 330);
     connect(datFeast, &RecordButtons::firstClicked, &m_datFeast, &DataSource::moveFirst);
     connect(datFeast, &RecordButtons::previousClicked, &m_datFeast, &DataSource::movePrevious);
@@ -204,6 +204,7 @@ QLabel *FeastWizard::instruction(QGroupBox *frame, int index, const QString &tex
 {
     auto *label = new QLabel(text, frame);
     label->setObjectName(QStringLiteral("Label1(%1)").arg(index));
+    label->setAccessibleName(text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeInTwips(*label, x, y, width, height);

@@ -103,6 +103,7 @@ private slots:
     void closeBoxLeavesTheWritingsAsTheyWere();
     void previousFromStepFiveKeepsTheWritings();
     void closingForgetsTheInputsButNotTheWritings();
+    void everyControlHasAnAccessibleName();
 };
 
 void TestFeastWizard::initTestCase()
@@ -485,6 +486,24 @@ void TestFeastWizard::closingForgetsTheInputsButNotTheWritings()
     QCOMPARE(theme()->text(), QString());
     QCOMPARE(number()->currentText(), QStringLiteral("5"));
     QCOMPARE(m_feast->FeastWritings, chosen);
+}
+
+void TestFeastWizard::everyControlHasAnAccessibleName()
+{
+    searchTheme(QStringLiteral("love"));
+    QVERIFY(selectWindow());
+    QStringList unnamed;
+    for (QWidget *window :
+        { static_cast<QWidget *>(wizard()), static_cast<QWidget *>(selectWindow()) }) {
+        for (QWidget *w : window->findChildren<QWidget *>()) {
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_")
+                && w->accessibleName().isEmpty())
+                unnamed.append(w->objectName());
+        }
+    }
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
+    QCOMPARE(control<QLabel>(QStringLiteral("lblStepNumber"))->accessibleName(),
+        QStringLiteral("Step 4 of 5"));
 }
 
 QTEST_MAIN(TestFeastWizard)
