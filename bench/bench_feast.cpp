@@ -6,9 +6,12 @@
 #include "feastcalendar.h"
 #include "feastdocument.h"
 #include "feastselection.h"
+#include "textfileencoding.h"
+#include "wholefilewriter.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QTemporaryDir>
 
 #include <numeric>
 
@@ -85,9 +88,13 @@ void feastDocumentOfNineteen(benchmark::State &state)
     for (int i = 0; i < FeastCount; ++i)
         chosen.append(i * (int(list.lines.size()) - 1) / (FeastCount - 1));
     const FeastHeading heading { defaultCommunityName(), feastListEntry(1) };
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("feast.txt"));
     for (auto _ : state) {
         const QStringList writings = buildFeastWritings(datFeast, list, chosen, heading);
-        const QString document = feastDocumentText(writings);
-        benchmark::DoNotOptimize(document.size());
+        if (!writeWholeFile(path, encodeTextFile(feastDocumentText(writings)))) {
+            state.SkipWithError("cannot write the document");
+            break;
+        }
     }
 }

@@ -28,5 +28,6 @@ void findMissWorstCase(benchmark::State &state, WorstCasePattern which);
 // The Feast wizard's theme query for "love" over the whole book, with the
 // selection list of up to 500 lines filled.
 void feastThemeQueryWithList(benchmark::State &state);
-// Building the Feast document of 19 writings chosen from that list.
+// Building the Feast document of 19 writings chosen from that list and
+// writing it to a file, as the save does.
 void feastDocumentOfNineteen(benchmark::State &state);

@@ -50,8 +50,8 @@ void Application::joinFeatures()
 {
     m_host = std::make_unique<MainWindowHost>(*m_main, m_library);
     m_annotations = new Annotations(*m_host, m_settings.bookmarks, m_store, m_prompts);
-    m_feastHost
-        = std::make_unique<MainWindowFeastHost>(*m_main, m_settings, m_store, m_prompts, m_clock);
+    m_feastHost = std::make_unique<MainWindowFeastHost>(
+        *m_main, m_settings, m_store, m_prompts, m_clock, *m_cdlPrint);
     m_feast = new FeastPreparation(*m_feastHost, m_main.get());
     m_feast->attach(*m_main->menu().feastWizard);
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class Clock;
+class CommonDialog;
 class Prompts;
 class QWidget;
 
@@ -18,6 +19,12 @@ public:
     virtual QString currentBookFile() const = 0;
     virtual Prompts &prompts() = 0;
     virtual const Clock &clock() const = 0;
+
+    // The print and save dialog the program's features share (cdlPrint),
+    // and the program's PrintText: one text, one page, one print job with
+    // the copies chosen in its last print dialog; false when the printer failed.
+    virtual CommonDialog &cdlPrint() = 0;
+    virtual bool PrintText(const QString &text) = 0;
 
     virtual QString communityName() const = 0;
     // Keeps the name for the rest of the run and writes it to the settings

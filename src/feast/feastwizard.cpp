@@ -6,6 +6,7 @@
 #include "displaylook.h"
 #include "feastcalendar.h"
 #include "feasthost.h"
+#include "feastoutput.h"
 #include "feastselection.h"
 #include "feastselectwindow.h"
 #include "prompts.h"
@@ -394,7 +395,12 @@ void FeastWizard::showSelectWindow()
 
 void FeastWizard::output(int index)
 {
-    Q_UNUSED(index);
+    if (index == 0) {
+        printFeastWritings(m_host, m_FeastWritings);
+        return;
+    }
+    SaveFeastDocument(m_host, m_FeastWritings);
+    close(); // whatever became of the save
 }
 
 void FeastWizard::keyPressEvent(QKeyEvent *event)

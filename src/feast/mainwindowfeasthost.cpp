@@ -2,16 +2,23 @@
 
 #include "appsettings.h"
 #include "mainwindow.h"
+#include "printtext.h"
 #include "settingsstore.h"
 
 MainWindowFeastHost::MainWindowFeastHost(MainWindow &mainWindow, AppSettings &settings,
-    SettingsStore &store, Prompts &prompts, const Clock &clock)
+    SettingsStore &store, Prompts &prompts, const Clock &clock, CommonDialog &cdlPrint)
     : m_mainWindow(mainWindow)
     , m_settings(settings)
     , m_store(store)
     , m_prompts(prompts)
     , m_clock(clock)
+    , m_cdlPrint(cdlPrint)
 {
+}
+
+bool MainWindowFeastHost::PrintText(const QString &text)
+{
+    return ::PrintText(m_cdlPrint, text);
 }
 
 QWidget *MainWindowFeastHost::ownerWindow()

@@ -11,12 +11,14 @@ class SettingsStore;
 class MainWindowFeastHost final : public FeastHost {
 public:
     MainWindowFeastHost(MainWindow &mainWindow, AppSettings &settings, SettingsStore &store,
-        Prompts &prompts, const Clock &clock);
+        Prompts &prompts, const Clock &clock, CommonDialog &cdlPrint);
 
     QWidget *ownerWindow() override;
     QString currentBookFile() const override;
     Prompts &prompts() override { return m_prompts; }
     const Clock &clock() const override { return m_clock; }
+    CommonDialog &cdlPrint() override { return m_cdlPrint; }
+    bool PrintText(const QString &text) override;
     QString communityName() const override;
     void storeCommunityName(const QString &name) override;
 
@@ -26,4 +28,5 @@ private:
     SettingsStore &m_store;
     Prompts &m_prompts;
     const Clock &m_clock;
+    CommonDialog &m_cdlPrint;
 };

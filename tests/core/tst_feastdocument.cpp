@@ -1,4 +1,5 @@
 #include "feastdocument.h"
+#include "textfileencoding.h"
 
 #include <QTest>
 
@@ -32,6 +33,7 @@ private slots:
     void blockLaysOutHeadingTextAndSource();
     void documentQuotesEachBlockAndFollowsItWithTheMarker();
     void documentOfNoWritingsIsEmpty();
+    void fileBytesAreWindows1252UnlessATextNeedsMore();
 };
 
 void TestFeastDocument::listLineShowsPageAndBodyBeginning_data()
@@ -131,6 +133,35 @@ void TestFeastDocument::documentOfNoWritingsIsEmpty()
 {
     QCOMPARE(feastDocumentText({ QString() }), QString());
     QCOMPARE(feastDocumentText({}), QString());
+}
+
+void TestFeastDocument::fileBytesAreWindows1252UnlessATextNeedsMore()
+{
+    const FeastHeading bahai { QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of "),
+        QStringLiteral("Light (June 5)") };
+    const QByteArray marker
+        = "\"\r\n---------INSERT PAGE BREAK HERE (HIGHLIGHT THIS LINE AND PRESS "
+          "CTRL+ENTER)---------\r\n\"\r\n";
+
+    const QString latin = feastBlock(bahai, paragraph(4, QStringLiteral("I"), "Love \u2014 unity"));
+    QCOMPARE(encodeTextFile(feastDocumentText({ QString(), latin })),
+        QByteArray("\"The Local Spiritual Assembly of the Bah\xE1'\xEDs of   -  The Feast of Light "
+                   "(June 5)\r\n\r\nI  Love \x97 unity\r\n\r\nThe Orvalis p.4\"\r\n")
+            + marker);
+
+    // One Greek body turns the whole file into UTF-8, behind a byte-order mark.
+    const QString greek = feastBlock(bahai, paragraph(5, QString(), QStringLiteral("ἀγάπη")));
+    QCOMPARE(encodeTextFile(feastDocumentText({ QString(), latin, greek })),
+        QByteArray(
+            "\xEF\xBB\xBF\"The Local Spiritual Assembly of the Bah\xC3\xA1'\xC3\xADs of   -  "
+            "The Feast of Light (June 5)\r\n\r\nI  Love \xE2\x80\x94 unity\r\n\r\nThe "
+            "Orvalis p.4\"\r\n")
+            + marker
+            + "\"The Local Spiritual Assembly of the Bah\xC3\xA1'\xC3\xADs of   -  The Feast of "
+              "Light "
+              "(June 5)\r\n\r\n  \xE1\xBC\x80\xCE\xB3\xCE\xAC\xCF\x80\xCE\xB7\r\n\r\nThe "
+              "Orvalis p.5\"\r\n"
+            + marker);
 }
 
 QTEST_GUILESS_MAIN(TestFeastDocument)

@@ -1,20 +1,34 @@
 #pragma once
 
+#include "commondialog.h"
 #include "feasthost.h"
 #include "fixedclock.h"
+#include "pdftext.h"
+#include "printtext.h"
 #include "scriptedprompts.h"
 
+#include <QPrinter>
 #include <QStringList>
 #include <QWidget>
 
 // The wizard's surroundings without a main window: an owner window, a book
-// file, scripted prompts and a day of the tests' choosing.
+// file, scripted prompts, the real shared print and save dialog behind them
+// and a day of the tests' choosing. Every print job is read back from its
+// PDF file before the next job replaces it.
 class FakeFeastHost final : public FeastHost {
 public:
     QWidget *ownerWindow() override { return &owner; }
     QString currentBookFile() const override { return bookFile; }
     Prompts &prompts() override { return scripted; }
     const Clock &clock() const override { return fixedClock; }
+    CommonDialog &cdlPrint() override { return dialog; }
+    bool PrintText(const QString &text) override
+    {
+        const bool printed = ::PrintText(dialog, text);
+        if (printed)
+            printedJobs.append(pdfPages(dialog.printer().outputFileName()));
+        return printed;
+    }
     QString communityName() const override { return community; }
     void storeCommunityName(const QString &name) override
     {
@@ -25,7 +39,9 @@ public:
     QWidget owner;
     QString bookFile;
     ScriptedPrompts scripted;
+    CommonDialog dialog { scripted };
     FixedClock fixedClock;
     QString community = QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of ");
     QStringList stored;
+    QList<QStringList> printedJobs; // the pages of each job, as pdftotext reads them
 };

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +75,16 @@ class TestFeastWizard : public QObject {
         QTest::mouseClick(
             list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(item).center());
     }
+    // Steps 1 to 4 with the theme "love", then these lines and OK.
+    void chooseWritings(const QList<int> &lines)
+    {
+        searchTheme(QStringLiteral("love"));
+        QVERIFY(selectWindow());
+        for (int line : lines)
+            clickLine(line);
+        selectWindow()->findChild<QPushButton *>(QStringLiteral("cmdFeastSelect(1)"))->click();
+        QCOMPARE(wizard()->CurrentStep, 5);
+    }
     static void runDeferredDeletes()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -103,6 +115,11 @@ private slots:
     void closeBoxLeavesTheWritingsAsTheyWere();
     void previousFromStepFiveKeepsTheWritings();
     void closingForgetsTheInputsButNotTheWritings();
+    void printMakesOneJobPerWriting();
+    void cancelledPrintIsSilentAndStaysAtStepFive();
+    void saveWritesTheDocumentSaysWhereAndCloses();
+    void saveCancelledOrDeclinedWritesNothingAndCloses_data();
+    void saveCancelledOrDeclinedWritesNothingAndCloses();
     void everyControlHasAnAccessibleName();
 };
 
@@ -486,6 +503,114 @@ void TestFeastWizard::closingForgetsTheInputsButNotTheWritings()
     QCOMPARE(theme()->text(), QString());
     QCOMPARE(number()->currentText(), QStringLiteral("5"));
     QCOMPARE(m_feast->FeastWritings, chosen);
+}
+
+void TestFeastWizard::printMakesOneJobPerWriting()
+{
+    if (!canReadPdf())
+        QSKIP("pdftotext (poppler-utils) is needed to read the printed PDF back");
+    chooseWritings({ 0, 1, 3 });
+    const QString pdf = m_dir.filePath(QStringLiteral("feast.pdf"));
+    m_host->scripted.printers = { ScriptedPrompts::PrinterChoice { pdf, 1 } };
+    button(QStringLiteral("cmdOutput(0)"))->click();
+
+    QCOMPARE(m_host->scripted.printDialogs, 1);
+    QCOMPARE(m_host->printedJobs.size(), 3);
+    const int pages[] = { 2, 5, 12 };
+    for (int job = 0; job < 3; ++job) {
+        QCOMPARE(m_host->printedJobs[job].size(), 1);
+        const QString page = m_host->printedJobs[job].first();
+        QVERIFY2(page.contains(QStringLiteral("The Feast of Grandeur (May 17)")), qPrintable(page));
+        QVERIFY(page.contains(QStringLiteral("Writing %1 on love").arg(pages[job])));
+        QVERIFY(page.contains(QStringLiteral("The Orvalis p.%1").arg(pages[job])));
+        QVERIFY(!page.contains(QStringLiteral("INSERT PAGE BREAK")));
+    }
+    QVERIFY(m_host->scripted.messages.isEmpty());
+    QVERIFY(wizard()->isVisible());
+    QCOMPARE(wizard()->CurrentStep, 5);
+}
+
+void TestFeastWizard::cancelledPrintIsSilentAndStaysAtStepFive()
+{
+    chooseWritings({ 0 });
+    m_host->scripted.printers = { std::nullopt };
+    button(QStringLiteral("cmdOutput(0)"))->click();
+    QCOMPARE(m_host->scripted.printDialogs, 1);
+    QVERIFY(m_host->printedJobs.isEmpty());
+    QVERIFY(m_host->scripted.messages.isEmpty());
+    QVERIFY(wizard()->isVisible());
+    QCOMPARE(wizard()->CurrentStep, 5);
+}
+
+void TestFeastWizard::saveWritesTheDocumentSaysWhereAndCloses()
+{
+    chooseWritings({ 3, 0 });
+    const QString path = m_dir.filePath(QStringLiteral("feast.txt"));
+    QFile::remove(path);
+    m_host->scripted.fileNames = { path };
+    button(QStringLiteral("cmdOutput(1)"))->click();
+
+    QCOMPARE(m_host->scripted.saveDialogs.size(), 1);
+    QCOMPARE(m_host->scripted.saveDialogs.first().caption, QStringLiteral("Save Feast Writings"));
+    QCOMPARE(m_host->scripted.saveDialogs.first().filter, QStringLiteral("Text File (*.txt)"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray marker = "\"\r\n---------INSERT PAGE BREAK HERE (HIGHLIGHT THIS LINE AND "
+                              "PRESS CTRL+ENTER)---------"
+                              "\r\n\"\r\n";
+    const QByteArray heading
+        = "\"The Local Spiritual Assembly of the Bah\xE1'\xEDs of   -  The Feast of "
+          "Grandeur (May 17)\r\n\r\n";
+    QCOMPARE(file.readAll(),
+        heading + "  Writing 2 on love\r\n\r\nThe Orvalis p.2\"\r\n" + marker + heading
+            + "Section 12  Writing 12 on love\r\n\r\nThe Orvalis p.12\"\r\n" + marker);
+    QCOMPARE(m_host->scripted.texts(),
+        QStringList { QStringLiteral("Done. Now exit this program and go to your copy of Microsoft "
+                                     "Word, or Lotus Word Pro, or WordPerfect etc. and load the "
+                                     "file: \r\n\r\n")
+            + QDir::toNativeSeparators(path) + QStringLiteral(" to edit it.") });
+    QCOMPARE(m_host->scripted.messages.first().icon, MessageIcon::Information);
+    runDeferredDeletes();
+    QVERIFY(!wizard());
+}
+
+void TestFeastWizard::saveCancelledOrDeclinedWritesNothingAndCloses_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("save dialog cancelled") << false;
+    QTest::newRow("overwrite declined") << true;
+}
+
+void TestFeastWizard::saveCancelledOrDeclinedWritesNothingAndCloses()
+{
+    QFETCH(bool, existing);
+    chooseWritings({ 0 });
+    const QString path = m_dir.filePath(QStringLiteral("kept.txt"));
+    QFile::remove(path);
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("older text");
+        m_host->scripted.fileNames = { path };
+        m_host->scripted.answers = { false };
+    } else {
+        m_host->scripted.fileNames = { std::nullopt };
+    }
+    button(QStringLiteral("cmdOutput(1)"))->click();
+
+    QCOMPARE(m_host->scripted.questions,
+        existing ? QStringList { QStringLiteral("File Exists. Overwrite it?") } : QStringList());
+    QVERIFY(m_host->scripted.messages.isEmpty());
+    if (existing) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("older text"));
+    } else {
+        QVERIFY(!QFile::exists(path));
+    }
+    runDeferredDeletes();
+    QVERIFY(!wizard());
+    QCOMPARE(m_feast->FeastWritings.size(), 2); // the document stays for another try
 }
 
 void TestFeastWizard::everyControlHasAnAccessibleName()
