@@ -1,15 +1,44 @@
 #include "application.h"
+#include "commandline.h"
 #include "dialogprompts.h"
+#include "programidentity.h"
 #include "settingsstore.h"
 
 #include <QApplication>
 #include <QSettings>
 
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// --help and --version answer on the terminal without opening a display.
+int answerOnTheTerminal(CommandLineRequest request, int argc, char *argv[])
+{
+    QCoreApplication terminal(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvalis"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVALIS_VERSION));
+    std::fputs(commandLineAnswer(request).toLocal8Bit().constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    const CommandLineRequest request = readCommandLine(argumentsOf(argc, argv));
+    if (request != CommandLineRequest::Run)
+        return answerOnTheTerminal(request, argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("orvalis"));
-    QApplication::setApplicationVersion(QStringLiteral(ORVALIS_VERSION));
+    describeProgram(QStringLiteral(ORVALIS_VERSION));
 
     const std::unique_ptr<QSettings> settings = SettingsStore::openUserSettings();
     SettingsStore store(*settings);

@@ -3,6 +3,7 @@
 #include "fileexists.h"
 #include "supportcontact.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -14,7 +15,15 @@ BookPlaces BookPlaces::standard()
     places.workingFolder = QDir::currentPath();
     places.systemFolders
         = { QStringLiteral("/usr/local/share/orvalis"), QStringLiteral("/usr/share/orvalis") };
+    places.prefixFolder = prefixFolderOf(QCoreApplication::applicationDirPath());
     return places;
+}
+
+QString BookPlaces::prefixFolderOf(const QString &programFolder)
+{
+    if (programFolder.isEmpty())
+        return QString();
+    return QDir::cleanPath(programFolder + u'/' + QStringLiteral(ORVALIS_BOOKS_FROM_PROGRAM));
 }
 
 namespace {
@@ -49,7 +58,10 @@ bool BookLibrary::FindBooks(const BookPlaces &places)
         m_folder = places.workingFolder;
         pattern = QStringLiteral("*.mdb");
     } else {
-        for (const QString &folder : places.systemFolders) {
+        QStringList installed = places.systemFolders;
+        if (!places.prefixFolder.isEmpty() && !installed.contains(places.prefixFolder))
+            installed.append(places.prefixFolder);
+        for (const QString &folder : installed) {
             if (hasProbeFile(folder)) {
                 m_folder = folder;
                 break;

@@ -27,8 +27,15 @@ struct BookPlaces {
     QString userDataFolder; // ~/.local/share/orvalis
     QString workingFolder; // the current working folder
     QStringList systemFolders; // /usr/local/share/orvalis, /usr/share/orvalis
+    // share/orvalis of the prefix the program is installed in, so an install
+    // into any prefix finds its own books; skipped when it is a system folder.
+    QString prefixFolder;
 
     static BookPlaces standard();
+
+    // The prefix's book folder for a program in programFolder:
+    //   "/usr/bin" -> "/usr/share/orvalis", "/opt/orvalis/bin" -> "/opt/orvalis/share/orvalis"
+    static QString prefixFolderOf(const QString &programFolder);
 };
 
 class BookLibrary {

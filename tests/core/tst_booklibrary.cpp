@@ -12,6 +12,8 @@ class TestBookLibrary : public QObject {
 private slots:
     void findsBooksInTheFirstPlaceThatHasThem_data();
     void findsBooksInTheFirstPlaceThatHasThem();
+    void prefixFolderIsFoundFromTheProgramsPlace_data();
+    void prefixFolderIsFoundFromTheProgramsPlace();
     void unreadableBookIsLeftOutAndTheRestLoad();
     void missingFirstBookIsLeftToTheCaller();
 
@@ -31,7 +33,7 @@ void TestBookLibrary::makeBook(const QString &folder, const QString &name, const
 
 void TestBookLibrary::findsBooksInTheFirstPlaceThatHasThem_data()
 {
-    // Each file is "folder/name"; folders are user, work, sys1, sys2.
+    // Each file is "folder/name"; folders are user, work, sys1, sys2, prefix.
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QStringList>("books");
@@ -47,6 +49,11 @@ void TestBookLibrary::findsBooksInTheFirstPlaceThatHasThem_data()
         << QStringList { "sys1/95k.mdb", "sys2/95z.mdb" } << "sys1" << QStringList { "95k.mdb" };
     QTest::newRow("a name shorter than 95.mdb does not count")
         << QStringList { "user/95.md", "work/95.mdb" } << "work" << QStringList { "95.mdb" };
+    QTest::newRow("install prefix after the system folders")
+        << QStringList { "prefix/95p.mdb", "sys2/95z.mdb" } << "sys2" << QStringList { "95z.mdb" };
+    QTest::newRow("install prefix lists its 95 books")
+        << QStringList { "prefix/95p.mdb", "prefix/95q.mdb", "prefix/other.mdb" } << "prefix"
+        << QStringList { "95p.mdb", "95q.mdb" };
     QTest::newRow("nowhere") << QStringList { "work/alpha.mdb" } << QString() << QStringList();
 }
 
@@ -69,6 +76,7 @@ void TestBookLibrary::findsBooksInTheFirstPlaceThatHasThem()
     places.workingFolder = m_dir.filePath(QStringLiteral("work"));
     places.systemFolders
         = { m_dir.filePath(QStringLiteral("sys1")), m_dir.filePath(QStringLiteral("sys2")) };
+    places.prefixFolder = m_dir.filePath(QStringLiteral("prefix"));
 
     BookLibrary library;
     QCOMPARE(library.FindBooks(places), !books.isEmpty());
@@ -79,6 +87,27 @@ void TestBookLibrary::findsBooksInTheFirstPlaceThatHasThem()
     if (!books.isEmpty())
         QCOMPARE(library.BookFolder(), m_dir.filePath(folder) + u'/');
     QCOMPARE(library.CurrentBook, 0);
+}
+
+void TestBookLibrary::prefixFolderIsFoundFromTheProgramsPlace_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("prefixFolder");
+    QTest::newRow("system") << "/usr/bin"
+                            << "/usr/share/orvalis";
+    QTest::newRow("any prefix") << "/opt/orvalis/bin"
+                                << "/opt/orvalis/share/orvalis";
+    QTest::newRow("trailing slash") << "/tmp/p/bin/"
+                                    << "/tmp/p/share/orvalis";
+    QTest::newRow("unknown place") << ""
+                                   << "";
+}
+
+void TestBookLibrary::prefixFolderIsFoundFromTheProgramsPlace()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(QString, prefixFolder);
+    QCOMPARE(BookPlaces::prefixFolderOf(programFolder), prefixFolder);
 }
 
 void TestBookLibrary::unreadableBookIsLeftOutAndTheRestLoad()

@@ -1,0 +1,53 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+
+struct OrvalisOptions {
+    QCommandLineParser parser;
+    QCommandLineOption help;
+    QCommandLineOption version;
+
+    OrvalisOptions()
+        : help(parser.addHelpOption())
+        , version(parser.addVersionOption())
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("The Orvalis: read books of scripture a page at a time, find words, "
+                           "and keep notes and bookmarks.\n"
+                           "Books are the *.mdb files of ~/.local/share/orvalis, of the working "
+                           "folder, or of the system's share/orvalis folders."));
+    }
+};
+
+} // namespace
+
+CommandLineRequest readCommandLine(const QStringList &arguments)
+{
+    OrvalisOptions options;
+    // An unknown option makes parse() report an error, yet the known ones are
+    // still read: the error is what "ignored" means here.
+    options.parser.parse(arguments);
+    // --help-all is the parser's own longer help; the short one says it all.
+    if (options.parser.isSet(options.help) || options.parser.isSet(QStringLiteral("help-all")))
+        return CommandLineRequest::ShowHelp;
+    if (options.parser.isSet(options.version))
+        return CommandLineRequest::ShowVersion;
+    return CommandLineRequest::Run;
+}
+
+QString commandLineAnswer(CommandLineRequest request)
+{
+    switch (request) {
+    case CommandLineRequest::ShowHelp:
+        return OrvalisOptions().parser.helpText();
+    case CommandLineRequest::ShowVersion:
+        return QCoreApplication::applicationName() + u' '
+            + QCoreApplication::applicationVersion() + u'\n';
+    case CommandLineRequest::Run:
+        break;
+    }
+    return QString();
+}
