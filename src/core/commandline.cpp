@@ -44,8 +44,8 @@ QString commandLineAnswer(CommandLineRequest request)
     case CommandLineRequest::ShowHelp:
         return OrvalisOptions().parser.helpText();
     case CommandLineRequest::ShowVersion:
-        return QCoreApplication::applicationName() + u' '
-            + QCoreApplication::applicationVersion() + u'\n';
+        return QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion()
+            + u'\n';
     case CommandLineRequest::Run:
         break;
     }

@@ -41,7 +41,8 @@ private slots:
 
     void answersNameTheProgram()
     {
-        QCOMPARE(commandLineAnswer(CommandLineRequest::ShowVersion), QStringLiteral("orvalis 0.1\n"));
+        QCOMPARE(
+            commandLineAnswer(CommandLineRequest::ShowVersion), QStringLiteral("orvalis 0.1\n"));
         const QString help = commandLineAnswer(CommandLineRequest::ShowHelp);
         QVERIFY2(help.startsWith(QStringLiteral("Usage: ")), qPrintable(help));
         QVERIFY(help.contains(QStringLiteral("--help")));
