@@ -113,7 +113,6 @@ MainMenu MainMenu::build(QMenuBar *bar)
 QList<QAction *> MainMenu::notBuiltYet() const
 {
     return {
-        headersIndex,
     };
 }
 

@@ -216,6 +216,10 @@ void MainWindow::connectControls()
 
     for (int i = 0; i < 4; ++i)
         connect(cmdFind[i], &QPushButton::clicked, m_search, [this, i] { m_search->find(i); });
+    connect(cmdQuery[0], &QPushButton::clicked, m_search, &SearchTools::openQuery);
+    connect(cmdQuery[1], &QPushButton::clicked, m_search, &SearchTools::UnQuery);
+    connect(cmdGoTo, &QPushButton::clicked, m_search, &SearchTools::openHeaders);
+    connect(m_menu.headersIndex, &QAction::triggered, m_search, &SearchTools::openHeaders);
 
     connect(m_menu.exit, &QAction::triggered, this, &QWidget::close);
     for (int n = 1; n <= 10; ++n)
