@@ -154,8 +154,8 @@ void TestHeadersList::idOutside16BitsStopsTheFillAndLeavesTheQuery()
     QVERIFY(writeTestBook(path, numberedParagraphs(20)));
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "UPDATE tblMain SET ID = 40000 WHERE ID = 8", nullptr, nullptr,
-                 nullptr),
+    QCOMPARE(
+        sqlite3_exec(db, "UPDATE tblMain SET ID = 40000 WHERE ID = 8", nullptr, nullptr, nullptr),
         SQLITE_OK);
     sqlite3_close(db);
 

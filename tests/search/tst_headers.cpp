@@ -228,8 +228,8 @@ void TestHeaders::idOutside16BitsReturnsToTheWholeBook()
     const QString path = m_folder.bookPath(QStringLiteral("95forty.mdb"));
     m_app.reset();
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "UPDATE tblMain SET ID = 70000 WHERE ID = 25", nullptr, nullptr,
-                 nullptr),
+    QCOMPARE(
+        sqlite3_exec(db, "UPDATE tblMain SET ID = 70000 WHERE ID = 25", nullptr, nullptr, nullptr),
         SQLITE_OK);
     sqlite3_close(db);
     m_app = m_folder.start();

@@ -67,11 +67,13 @@ private:
     }
     QLineEdit *term(int k) const
     {
-        return search().queryDialog()->findChild<QLineEdit *>(QStringLiteral("txtQuery(%1)").arg(k));
+        return search().queryDialog()->findChild<QLineEdit *>(
+            QStringLiteral("txtQuery(%1)").arg(k));
     }
     QComboBox *connector(int k) const
     {
-        return search().queryDialog()->findChild<QComboBox *>(QStringLiteral("cboAndOr(%1)").arg(k));
+        return search().queryDialog()->findChild<QComboBox *>(
+            QStringLiteral("cboAndOr(%1)").arg(k));
     }
     QCheckBox *headerOption() const
     {
@@ -143,12 +145,10 @@ void TestQuery::selectsTheMatchingParagraphs_data()
     const QString allAnd = QStringLiteral("AAAAAA");
     QTest::newRow("one term") << QStringList { "cherry", e, e, e, e, e, e } << allAnd
                               << IdList { 2, 3, 4 };
-    QTest::newRow("a AND b OR c is (a and b) or c")
-        << QStringList { "apple", "banana", "cherry", e, e, e, e } << "AOAAAA"
-        << IdList { 1, 2, 3, 4 };
-    QTest::newRow("a OR b AND c is a or (b and c)")
-        << QStringList { "apple", "banana", "cherry", e, e, e, e } << "OAAAAA"
-        << IdList { 1, 2, 3, 7 };
+    QTest::newRow("a AND b OR c is (a and b) or c") << QStringList { "apple", "banana", "cherry", e,
+        e, e, e } << "AOAAAA" << IdList { 1, 2, 3, 4 };
+    QTest::newRow("a OR b AND c is a or (b and c)") << QStringList { "apple", "banana", "cherry", e,
+        e, e, e } << "OAAAAA" << IdList { 1, 2, 3, 7 };
     QTest::newRow("boxes 0 and 6, connector 5 OR")
         << QStringList { "apple", e, e, e, e, e, "banana" } << "AAAAAO" << IdList { 1, 2, 3, 5, 7 };
     QTest::newRow("boxes 0 and 6, connector 5 AND, the others ignored")
@@ -161,12 +161,12 @@ void TestQuery::selectsTheMatchingParagraphs_data()
                                 << IdList { 7, 8 };
     QTest::newRow("letter case as the engine: ignored")
         << QStringList { "APPLE", e, e, e, e, e, e } << allAnd << IdList { 1, 2, 7 };
-    QTest::newRow("an apostrophe") << QStringList { "Gideon's", e, e, e, e, e, e } << allAnd
-                                   << IdList { 6 };
-    QTest::newRow("a double quote") << QStringList { "\"band\"", e, e, e, e, e, e } << allAnd
-                                    << IdList { 6 };
-    QTest::newRow("wildcards keep their meaning")
-        << QStringList { "t?rt", "[bc]an", e, e, e, e, e } << "OAAAAA" << IdList { 1, 3, 5, 6, 7, 8 };
+    QTest::newRow("an apostrophe")
+        << QStringList { "Gideon's", e, e, e, e, e, e } << allAnd << IdList { 6 };
+    QTest::newRow("a double quote")
+        << QStringList { "\"band\"", e, e, e, e, e, e } << allAnd << IdList { 6 };
+    QTest::newRow("wildcards keep their meaning") << QStringList { "t?rt", "[bc]an", e, e, e, e, e }
+                                                  << "OAAAAA" << IdList { 1, 3, 5, 6, 7, 8 };
     QTest::newRow("a digit") << QStringList { "twelve 1#", e, e, e, e, e, e } << allAnd
                              << IdList { 18, 19, 20 };
 }
@@ -188,7 +188,8 @@ void TestQuery::selectsTheMatchingParagraphs()
     QCOMPARE(m_prompts.messages.size(), 1); // the count report
     // The page begins with the first result row; the find box holds the first term.
     QCOMPARE(main()->dataMain().position(), 0);
-    QCOMPARE(firstParagraph(), Bodies.value(ids[0] - 1, QStringLiteral("twelve %1").arg(ids[0] - 8)));
+    QCOMPARE(
+        firstParagraph(), Bodies.value(ids[0] - 1, QStringLiteral("twelve %1").arg(ids[0] - 8)));
     QCOMPARE(main()->findChild<QLineEdit *>(QStringLiteral("txtFind"))->text(), terms[0]);
     runDeferredDeletes();
     QVERIFY(!search().queryDialog());
@@ -258,7 +259,8 @@ void TestQuery::illFormedPatternReportsAndStaysUsable()
     pressInDialog(0);
     QCOMPARE(m_prompts.messages.size(), 1);
     const QString shown = m_prompts.messages[0].text;
-    QVERIFY2(shown.startsWith(QStringLiteral("Error in Displaying Query: \n\n")), qPrintable(shown));
+    QVERIFY2(
+        shown.startsWith(QStringLiteral("Error in Displaying Query: \n\n")), qPrintable(shown));
     QVERIFY2(shown.contains(u'['), qPrintable(shown)); // names what is wrong
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::None);
     // The dialog stays open with its terms; query mode is on until UnQuery.
