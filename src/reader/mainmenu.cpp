@@ -112,8 +112,7 @@ MainMenu MainMenu::build(QMenuBar *bar)
 
 QList<QAction *> MainMenu::notBuiltYet() const
 {
-    return {
-    };
+    return {};
 }
 
 QAction *MainMenu::addBook(const QString &name)
