@@ -1,48 +1,41 @@
-// Criteria built from what a user types: a find text, up to seven query terms
-// joined by AND and OR (AND first), a note search and a section label, each
-// evaluated over a small book whose paragraphs come from the same input.
-// Nothing may crash, and a text with no pattern character must be found in a
-// paragraph that holds it.
+// The criteria the program builds from what a user types: the seven query
+// terms and six connectors, the find box (plain and whole word), the note
+// search and the Feast theme, each evaluated over a small book whose
+// paragraphs come from the same input, and the in-page find over a page of
+// them. Nothing may crash; a find (which knows no wildcards) must hold
+// exactly where the in-page search sees the text; a criterion is missing only
+// with a reason, and a page position is always inside the page.
 #include "fuzzinput.h"
 
 #include "bookcontents.h"
 #include "criterion.h"
+#include "feastselection.h"
+#include "findtext.h"
+#include "notesearch.h"
+#include "querycondition.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
-namespace {
-
-bool hasPatternCharacter(const QString &text)
-{
-    for (QChar c : text) {
-        if (c == u'*' || c == u'?' || c == u'#' || c == u'[')
-            return true;
-    }
-    return false;
-}
-
-std::optional<Criterion> contains(TextField field, const QString &text)
-{
-    QString error;
-    std::optional<Criterion> criterion = Criterion::like(field, u'*' + text + u'*', &error);
-    FUZZ_CHECK(criterion.has_value() == error.isEmpty());
-    return criterion;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    // Fields 0-6: the terms; 7: the connectors, one character each ("&" AND,
-    // anything else OR); 8 on: paragraphs, their bodies, notes and labels.
+    // Fields 0-6: the terms; 7: the connectors, one character each ("|" OR,
+    // anything else AND) and then the whole-word flag; 8 on: the paragraphs.
     const QStringList fields = fuzzFields(data, size);
-    const QStringList terms = fields.mid(0, 7);
-    const QString connectors = fields.value(7);
+    QueryTermTexts terms;
+    for (int k = 0; k < QueryTermCount; ++k)
+        terms[size_t(k)] = fields.value(k);
+    const QString switches = fields.value(7);
+    QueryConnectors connectors;
+    for (int k = 0; k < QueryTermCount - 1; ++k)
+        connectors[size_t(k)]
+            = k < switches.size() && switches[k] == u'|' ? Connector::Or : Connector::And;
+    const bool wholeWord = switches.size() > QueryTermCount - 1 && switches.back() == u'w';
 
     std::vector<Paragraph> paragraphs;
+    QString page;
     for (qsizetype i = 8; i < fields.size(); ++i) {
         Paragraph paragraph;
         paragraph.rowid = i;
@@ -50,60 +43,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         paragraph.body = fields[i];
         paragraph.note = fields[i].repeated(2);
         paragraph.roman = fields[i].left(3);
+        page += fields[i] + QStringLiteral("\r\n\r\n");
         paragraphs.push_back(std::move(paragraph));
     }
     paragraphs.push_back({}); // NULL fields everywhere
     const BookContents book(std::move(paragraphs));
 
-    // AND binds tighter than OR: a chain of ANDs is closed by each OR.
-    std::optional<Criterion> query;
-    std::optional<Criterion> conjunction;
-    bool illFormed = false;
-    for (qsizetype k = 0; k < terms.size() && !illFormed; ++k) {
-        if (terms[k].isEmpty())
-            continue;
-        std::optional<Criterion> term = contains(TextField::Body, terms[k]);
-        if (!term) {
-            illFormed = true;
-            break;
-        }
-        const bool isOr = k > 0 && (k > connectors.size() || connectors[k - 1] != u'&');
-        if (!conjunction) {
-            conjunction = std::move(term);
-        } else if (isOr) {
-            query = query ? Criterion::anyOf(std::move(*query), std::move(*conjunction))
-                          : std::move(*conjunction);
-            conjunction = std::move(term);
-        } else {
-            conjunction = Criterion::allOf(std::move(*conjunction), std::move(*term));
-        }
-    }
-    if (conjunction && !illFormed)
-        query = query ? Criterion::anyOf(std::move(*query), std::move(*conjunction))
-                      : std::move(*conjunction);
+    const QueryCondition query = buildQueryCondition(terms, connectors);
+    FUZZ_CHECK(query.criterion.has_value() == query.error.isEmpty());
+    const QString findText = findBoxText(fields.value(0), wholeWord);
+    const Criterion find = findCriterion(findText);
+    QString error;
+    const std::optional<Criterion> noteSearch = NoteSearch::criterion(fields.value(0), &error);
+    FUZZ_CHECK(noteSearch.has_value() == error.isEmpty());
+    error.clear();
+    const std::optional<Criterion> theme = themeCriterion(fields.value(0), &error);
+    FUZZ_CHECK(theme.has_value() == error.isEmpty());
+    const Criterion section = Criterion::romanEquals(fields.value(0));
 
-    const QString findText = fields.value(0);
-    const std::optional<Criterion> find = contains(TextField::Body, findText);
-    const std::optional<Criterion> noteSearch = contains(TextField::Note, findText);
-    const Criterion section = Criterion::romanEquals(findText);
     for (int i = 0; i < book.size(); ++i) {
-        if (query)
-            (void)query->matches(book, i);
+        if (query.criterion)
+            (void)query.criterion->matches(book, i);
         if (noteSearch)
             (void)noteSearch->matches(book, i);
+        if (theme)
+            (void)theme->matches(book, i);
         (void)section.matches(book, i);
-        if (find) {
-            const bool found = find->matches(book, i);
-            // A NULL body is matched by no pattern, as in the database.
-            const QString &body = book.text(i, TextField::Body);
-            if (!hasPatternCharacter(findText) && !body.isNull()
-                && body.contains(findText, Qt::CaseInsensitive))
-                FUZZ_CHECK(found);
-        }
+        // A NULL body is matched by no pattern, as in the database.
+        const QString &body = book.text(i, TextField::Body);
+        if (!body.isNull())
+            FUZZ_CHECK(find.matches(book, i) == (indexOfIgnoringCase(body, findText) >= 0));
     }
-    if (query)
-        (void)query->description();
-    if (find)
-        (void)find->description();
+    (void)find.description();
+
+    const qsizetype first = occurrenceToSelect(page, findText);
+    FUZZ_CHECK(first >= -1 && first < qMax<qsizetype>(page.size(), 1));
+    for (qsizetype at = first, steps = 0; at > 0 && steps < 64; ++steps) {
+        const qsizetype next = nextInPage(page, at, findText);
+        FUZZ_CHECK(next == -1 || (next > at && next < page.size()));
+        at = next;
+    }
     return 0;
 }

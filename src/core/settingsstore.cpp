@@ -1,6 +1,12 @@
 #include "settingsstore.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
+
+#include <atomic>
+
+#include <unistd.h>
 
 namespace {
 const QString group = QStringLiteral("Settings");
@@ -67,17 +73,68 @@ bool SettingsStore::contains(const QString &key) const
     return m_spellings.contains(folded(key));
 }
 
+// A second name for the same file, which costs no room on the disk: the
+// old settings stay reachable while the new ones are written, and the new
+// ones can be read back under a name QSettings has never cached.
+static bool hardLink(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+static QString uniqueName(const QString &path, const char *what)
+{
+    static std::atomic<int> counter = 0;
+    return path
+        + QStringLiteral(".%1-%2-%3")
+              .arg(QLatin1String(what))
+              .arg(QCoreApplication::applicationPid())
+              .arg(++counter);
+}
+
 bool SettingsStore::sync()
 {
+    // QSettings writes a new file and renames it over the old one, but the
+    // Qt of Debian 12 renames it even when a full disk cut the write short,
+    // and reports success: the old settings would be lost for a torn file.
+    // So the old file is kept under a second name until the new one has been
+    // read back whole, and put back if it is not.
+    const QString path = m_settings.fileName();
+    const QString previous = uniqueName(path, "previous");
+    const bool kept = QFile::exists(path) && hardLink(path, previous);
     m_settings.sync();
     listSpellings();
     // The status keeps the first error met, so a malformed file read at the
     // start still shows as FormatError after a successful write.
-    if (m_settings.status() == QSettings::AccessError) {
+    bool written = m_settings.status() != QSettings::AccessError && writtenWhole(path);
+    if (!written && kept)
+        ::rename(QFile::encodeName(previous).constData(), QFile::encodeName(path).constData());
+    if (kept)
+        QFile::remove(previous);
+    if (!written) {
         m_errorText
             = QStringLiteral("The settings could not be written to %1.").arg(m_settings.fileName());
         return false;
     }
     m_errorText.clear();
     return true;
+}
+
+bool SettingsStore::writtenWhole(const QString &path) const
+{
+    const QString check = uniqueName(path, "check");
+    if (!hardLink(path, check))
+        return true; // nothing to read it back by: QSettings's word stands
+    bool whole = true;
+    {
+        QSettings reread(check, m_settings.format());
+        for (const QStringList &spellings : m_spellings) {
+            for (const QString &spelling : spellings) {
+                if (reread.value(fullKey(spelling)) != m_settings.value(fullKey(spelling)))
+                    whole = false;
+            }
+        }
+    }
+    QFile::remove(check);
+    return whole;
 }

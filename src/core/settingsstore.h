@@ -41,6 +41,8 @@ public:
 private:
     static QString fullKey(const QString &spelling);
     void listSpellings();
+    // The file at path holds every key of the group as this store holds it.
+    bool writtenWhole(const QString &path) const;
 
     QSettings &m_settings;
     // Folded key -> the spellings present in the file; the first is read.

@@ -1,0 +1,131 @@
+#include "appsettings.h"
+#include "settingsstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+// The disk fills up while the settings are saved: the save says it failed,
+// the settings file from before is still there byte for byte (the new one is
+// written beside it and only then put in its place), and the next save, with
+// room again, writes the new settings.
+class TestSettingsFaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void fullDiskLeavesOldSettingsWhole_data();
+    void fullDiskLeavesOldSettingsWhole();
+};
+
+namespace {
+
+// Files this process writes may not grow past `bytes` while it lives: a
+// full disk as the program sees it (a write fails with "File too large").
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old {};
+};
+
+AppSettings someSettings(int variant)
+{
+    AppSettings settings;
+    settings.display.FontSize = qint16(10 + variant);
+    settings.CommunityName = QStringLiteral("Community %1").arg(variant);
+    for (int n = 0; n < BookmarkTable::SlotCount; ++n)
+        settings.bookmarks.slot[size_t(n)]
+            = { QStringLiteral("Mark %1 of %2").arg(n).arg(variant), qint16(n + variant),
+                  QStringLiteral("King James Bible"), QStringLiteral("95kjv.mdb"), qint16(n) };
+    return settings;
+}
+
+bool save(const QString &path, const AppSettings &settings, QString *error)
+{
+    QSettings qsettings(path, QSettings::IniFormat);
+    SettingsStore store(qsettings);
+    const bool saved = SaveSettings(store, settings);
+    *error = store.errorText();
+    return saved;
+}
+
+// Read under a new name each time: QSettings keeps what it last wrote for a
+// path and would show that instead of what is in the file.
+AppSettings load(const QString &path)
+{
+    static int reads = 0;
+    const QString copy = path + QStringLiteral(".read%1").arg(++reads);
+    QFile::copy(path, copy);
+    QSettings qsettings(copy, QSettings::IniFormat);
+    SettingsStore store(qsettings);
+    AppSettings loaded;
+    LoadSettings(store, loaded, 3);
+    QFile::remove(copy);
+    return loaded;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestSettingsFaults::initTestCase()
+{
+    // Past the limit the system sends SIGXFSZ, which would end the test.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void TestSettingsFaults::fullDiskLeavesOldSettingsWhole_data()
+{
+    QTest::addColumn<int>("room"); // bytes a file may hold while the disk is "full"
+
+    // The settings file is some 6 KB: no room at all, room for a few lines,
+    // for half of it, and for all but its last bytes.
+    for (int room : { 0, 1, 100, 1000, 3000, 5000 })
+        QTest::addRow("room for %d bytes", room) << room;
+}
+
+void TestSettingsFaults::fullDiskLeavesOldSettingsWhole()
+{
+    QFETCH(int, room);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("orvalis.conf"));
+    QString error;
+    QVERIFY2(save(path, someSettings(1), &error), qPrintable(error));
+    const QByteArray before = contentOf(path);
+    QVERIFY(before.size() > 5000);
+
+    {
+        const FileSizeLimit full { rlim_t(room) };
+        QVERIFY(!save(path, someSettings(2), &error));
+    }
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(contentOf(path), before);
+    QVERIFY(load(path) == someSettings(1));
+    // No half-written copy is left beside it.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { "orvalis.conf" });
+
+    QVERIFY2(save(path, someSettings(2), &error), qPrintable(error));
+    QVERIFY(load(path) == someSettings(2));
+}
+
+QTEST_GUILESS_MAIN(TestSettingsFaults)
+#include "tst_settingsfaults.moc"
