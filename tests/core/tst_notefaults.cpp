@@ -120,7 +120,8 @@ void TestNoteFaults::faultWhileSavingNoteIsToldAndNoteKept()
         return;
     }
     QCOMPARE(told.count(), 1);
-    QVERIFY(told.first().first().toString().startsWith(QStringLiteral("Your note could not be saved")));
+    QVERIFY(
+        told.first().first().toString().startsWith(QStringLiteral("Your note could not be saved")));
     QVERIFY(source.hasPendingNote());
     QCOMPARE(source.field(u"note").toString(), NewNote);
     QVERIFY(readNote(path, 8).isNull());

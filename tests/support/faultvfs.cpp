@@ -199,13 +199,14 @@ QString integrityCheck(const QString &path)
     sqlite3 *db = nullptr;
     QString result;
     // Read-write, so that a journal left behind is rolled back as the next reader would.
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
-            FaultVfs::systemVfsName())
+    if (sqlite3_open_v2(
+            path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, FaultVfs::systemVfsName())
         == SQLITE_OK) {
         sqlite3_stmt *check = nullptr;
         if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK
             && sqlite3_step(check) == SQLITE_ROW)
-            result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
+            result
+                = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(check, 0)));
         sqlite3_finalize(check);
     }
     if (result.isEmpty())
