@@ -91,8 +91,12 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
     lblStepNumber = stepLabel(this, QStringLiteral("lblStepNumber"), QStringLiteral("1 of 5"));
     placeInTwips(*lblStepNumber, 105, 630, 855, 435);
 
-    datFeast = new RecordButtons(QStringLiteral("Theme result"), this);
+    // Too narrow to show a caption; a screen reader still reads one.
+    datFeast = new RecordButtons(QString(), this);
     datFeast->setObjectName(QStringLiteral("datFeast"));
+    datFeast->setAccessibleName(QStringLiteral("Theme result"));
+    for (QLabel *caption : datFeast->findChildren<QLabel *>())
+        caption->setAccessibleName(datFeast->accessibleName());
     placeInTwips(*datFeast, 0, 1890, 1140, 330);
     connect(datFeast, &RecordButtons::firstClicked, &m_datFeast, &DataSource::moveFirst);
     connect(datFeast, &RecordButtons::previousClicked, &m_datFeast, &DataSource::movePrevious);
@@ -389,6 +393,12 @@ void FeastWizard::showSelectWindow()
     // A window still open from an earlier theme lists rows of that theme.
     delete m_select;
     m_select = new FeastSelectWindow(*this);
+    // The keyboard comes back to the wizard, at step 5 after OK, else at 4.
+    connect(m_select, &QDialog::finished, this, [this] {
+        raise();
+        activateWindow();
+        focusStepInput();
+    });
     m_select->show();
     m_select->activateWindow();
 }

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -379,6 +380,21 @@ void TestFeastWizard::enoughFoundOpensTheListWithoutAQuestion()
     QCOMPARE(list()->item(0)->text(), QStringLiteral("Page: 2    Writing 2 on love..."));
     QCOMPARE(wizard()->CurrentStep, 4);
     QVERIFY(!QGuiApplication::overrideCursor());
+
+    // Sizable, with every control where it was.
+    QList<QRect> places;
+    QList<QWidget *> controls;
+    for (QWidget *w : selectWindow()->findChildren<QWidget *>()) {
+        if (!qobject_cast<QSizeGrip *>(w)) // the grip stays in the corner
+            controls.append(w);
+    }
+    for (QWidget *w : controls)
+        places.append(w->geometry());
+    const QSize larger = selectWindow()->size() + QSize(120, 80);
+    selectWindow()->resize(larger);
+    QCOMPARE(selectWindow()->size(), larger);
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->geometry(), places[i]);
 }
 
 void TestFeastWizard::listCapsAtFiveHundredLines_data()
@@ -434,6 +450,9 @@ void TestFeastWizard::writingsFollowTheListOrderAndOkGoesToStepFive()
     QCOMPARE(shownFrame(), 4);
     runDeferredDeletes();
     QVERIFY(!selectWindow());
+    // The keyboard is back in the wizard, on Save to Disk.
+    QTRY_COMPARE(QApplication::activeWindow(), wizard());
+    QCOMPARE(QApplication::focusWidget(), button(QStringLiteral("cmdOutput(1)")));
 }
 
 void TestFeastWizard::okWithNothingSelectedThenCancelLeavesNoWriting()
@@ -453,6 +472,8 @@ void TestFeastWizard::okWithNothingSelectedThenCancelLeavesNoWriting()
     QVERIFY(!window);
     QCOMPARE(m_feast->FeastWritings, QStringList { QString() });
     QCOMPARE(wizard()->CurrentStep, 4);
+    QTRY_COMPARE(QApplication::activeWindow(), wizard());
+    QCOMPARE(QApplication::focusWidget(), theme());
 }
 
 void TestFeastWizard::closeBoxLeavesTheWritingsAsTheyWere()
