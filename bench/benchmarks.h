@@ -31,3 +31,10 @@ void feastThemeQueryWithList(benchmark::State &state);
 // Building the Feast document of 19 writings chosen from that list and
 // writing it to a file, as the save does.
 void feastDocumentOfNineteen(benchmark::State &state);
+
+// The export of the largest page (31,500 characters) to a file, written whole
+// through a temporary file as the program does, and straight into the file
+// for comparison; and the print of that page as one PDF job.
+void exportLargestPageSaveFile(benchmark::State &state);
+void exportLargestPageDirectWrite(benchmark::State &state);
+void printLargestPageToPdf(benchmark::State &state);

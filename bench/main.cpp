@@ -21,6 +21,9 @@ const char SqliteMiss[] = "FindMissBody/SqliteLike";
 const char PlainMiss[] = "FindMissBody/PlainFoldedScan";
 const char FeastTheme[] = "FeastThemeQueryWithList";
 const char FeastDocument[] = "FeastDocumentOfNineteen";
+const char ExportSaveFile[] = "ExportLargestPage/SaveFile";
+const char ExportDirect[] = "ExportLargestPage/DirectWrite";
+const char PrintPdf[] = "PrintLargestPageToPdf";
 
 struct WorstCase {
     WorstCasePattern which;
@@ -50,6 +53,9 @@ void registerBenchmarks()
             ->Unit(kMillisecond);
     benchmark::RegisterBenchmark(FeastTheme, feastThemeQueryWithList)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(FeastDocument, feastDocumentOfNineteen)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(ExportSaveFile, exportLargestPageSaveFile)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(ExportDirect, exportLargestPageDirectWrite)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(PrintPdf, printLargestPageToPdf)->Unit(kMillisecond);
 }
 
 // No target when targetMs is 0.
@@ -91,6 +97,11 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     std::fprintf(out, "Feast wizard:\n");
     printTime(out, times, FeastTheme, "theme \"love\" + list of 500", 16);
     printTime(out, times, FeastDocument, "document of 19 writings", 5);
+    std::fprintf(out, "Output of the largest page (31,500 characters):\n");
+    printTime(out, times, ExportSaveFile, "export, whole-file write");
+    printTime(out, times, ExportDirect, "export, straight into the file");
+    printRatio(out, times, "whole-file write / straight write", ExportSaveFile, ExportDirect);
+    printTime(out, times, PrintPdf, "print as one PDF job");
     std::fprintf(out,
         "A ratio is how many times longer the engine's find takes than the other way of\n"
         "scanning every body of the book; below 1 the engine is the faster. SQLite's LIKE\n"
