@@ -121,6 +121,9 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
     cmbFeastname = new QComboBox(feastName);
     cmbFeastname->setObjectName(QStringLiteral("cmbFeastname"));
     cmbFeastname->setAccessibleName(QStringLiteral("Feast Name"));
+    // On Linux a combo box reaches the screen reader named by its current
+    // text; the description still says what the list is.
+    cmbFeastname->setAccessibleDescription(cmbFeastname->accessibleName());
     placeInTwips(*cmbFeastname, 630, 945, 2430, 315);
     previousButton(feastName, 0);
     nextButton(feastName, 1);
@@ -133,6 +136,7 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
     cmbNumber = new QComboBox(howMany);
     cmbNumber->setObjectName(QStringLiteral("cmbNumber"));
     cmbNumber->setAccessibleName(QStringLiteral("How Many Writings to Use"));
+    cmbNumber->setAccessibleDescription(cmbNumber->accessibleName());
     for (int n = 1; n <= FeastCount; ++n)
         cmbNumber->addItem(QString::number(n));
     placeInTwips(*cmbNumber, 840, 945, 1380, 315);
