@@ -109,6 +109,7 @@ private slots:
     void fewerFoundThanRequestedAsks_data();
     void fewerFoundThanRequestedAsks();
     void enoughFoundOpensTheListWithoutAQuestion();
+    void aNewThemeReplacesTheOpenList();
     void listCapsAtFiveHundredLines_data();
     void listCapsAtFiveHundredLines();
     void writingsFollowTheListOrderAndOkGoesToStepFive();
@@ -395,6 +396,25 @@ void TestFeastWizard::enoughFoundOpensTheListWithoutAQuestion()
     QCOMPARE(selectWindow()->size(), larger);
     for (qsizetype i = 0; i < controls.size(); ++i)
         QCOMPARE(controls[i]->geometry(), places[i]);
+}
+
+void TestFeastWizard::aNewThemeReplacesTheOpenList()
+{
+    m_host->scripted.answers = { true };
+    searchTheme(QStringLiteral("love"));
+    QPointer<FeastSelectWindow> first = selectWindow();
+    QVERIFY(first);
+    // The list stays open while the user goes back and asks for another theme.
+    theme()->setText(QStringLiteral("kindness"));
+    button(QStringLiteral("cmdNext(3)"))->click();
+    runDeferredDeletes();
+    QVERIFY(!first);
+    QCOMPARE(wizard()->findChildren<FeastSelectWindow *>().size(), 1);
+    QCOMPARE(list()->count(), 3);
+    clickLine(2);
+    selectWindow()->findChild<QPushButton *>(QStringLiteral("cmdFeastSelect(1)"))->click();
+    QCOMPARE(m_feast->FeastWritings.size(), 2);
+    QVERIFY(m_feast->FeastWritings.at(1).contains(QStringLiteral("  Kindness the third\r\n")));
 }
 
 void TestFeastWizard::listCapsAtFiveHundredLines_data()
