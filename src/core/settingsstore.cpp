@@ -66,6 +66,7 @@ void SettingsStore::setText(const QString &key, const QString &value)
     }
     spellings = QStringList { key };
     m_settings.setValue(fullKey(key), value);
+    m_written.insert(fullKey(key));
 }
 
 bool SettingsStore::contains(const QString &key) const
@@ -107,6 +108,7 @@ bool SettingsStore::sync()
     // The status keeps the first error met, so a malformed file read at the
     // start still shows as FormatError after a successful write.
     bool written = m_settings.status() != QSettings::AccessError && writtenWhole(path);
+    m_written.clear();
     if (!written && kept)
         ::rename(QFile::encodeName(previous).constData(), QFile::encodeName(path).constData());
     if (kept)
@@ -127,12 +129,13 @@ bool SettingsStore::writtenWhole(const QString &path) const
         return true; // nothing to read it back by: QSettings's word stands
     bool whole = true;
     {
+        // Only what the program wrote: a strange key of a hand-edited file
+        // may not read back as QSettings parsed it, and must not make every
+        // later save fail.
         QSettings reread(check, m_settings.format());
-        for (const QStringList &spellings : m_spellings) {
-            for (const QString &spelling : spellings) {
-                if (reread.value(fullKey(spelling)) != m_settings.value(fullKey(spelling)))
-                    whole = false;
-            }
+        for (const QString &key : m_written) {
+            if (reread.value(key) != m_settings.value(key))
+                whole = false;
         }
     }
     QFile::remove(check);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -41,11 +42,12 @@ public:
 private:
     static QString fullKey(const QString &spelling);
     void listSpellings();
-    // The file at path holds every key of the group as this store holds it.
+    // The file at path holds every key written since the last sync as this store holds it.
     bool writtenWhole(const QString &path) const;
 
     QSettings &m_settings;
     // Folded key -> the spellings present in the file; the first is read.
     QHash<QString, QStringList> m_spellings;
     QString m_errorText;
+    QSet<QString> m_written; // full keys set since the last sync
 };

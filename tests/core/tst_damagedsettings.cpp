@@ -76,6 +76,12 @@ void TestDamagedSettings::damagedFileGivesDefaultsAndSavesWhole_data()
     QTest::newRow("cut in the middle of a line") << good + "BookMarkText0=Genes" << 14 << false;
     QTest::newRow("carriage returns only")
         << QByteArray("[Settings]\rFontSize=14\r") << 14 << false;
+    // Found by fuzzing: a key of bytes that are no text did not read back as it
+    // was parsed, and a check of the written file then refused every save.
+    QTest::newRow("a key that does not read back")
+        << QByteArray::fromBase64("W1NldHRpbmdzXQpvRm50U2l6ZT1hYmMKQm9va01hcmtJRDO9dGV4dApCb29rTf//"
+                                  "YGAABIoYPTEyLjUsYGAABIoYPTEyLjUsZm9pZVZOb3RlPTIK")
+        << 12 << false;
     // The same spelling twice: the later line holds, as the file format has it.
     QTest::newRow("a key twice") << good + "FontSize=16\nfontsize=9\n" << 16 << false;
 }
