@@ -121,6 +121,16 @@ private:
         return path;
     }
 
+    QString patchedCopy(const QString &fixture, const QString &name, qint64 at, char byte)
+    {
+        const QString path = damagedCopy(fixture, name, -1, 0, 0);
+        QFile copy(path);
+        if (path.isEmpty() || !copy.open(QIODevice::ReadWrite) || !copy.seek(at))
+            return {};
+        copy.write(&byte, 1);
+        return path;
+    }
+
     QStringList leftovers() const
     {
         return QDir(m_dir.path())
@@ -285,6 +295,10 @@ private slots:
                                    << ": damaged";
         QTest::newRow("random bytes over the catalogue") << "catalogue"
                                                          << ": damaged";
+        // Found by fuzzing: with this one byte cleared, libmdb reads the
+        // catalogue's properties for ever; the import stops at its time limit.
+        QTest::newRow("a catalogue libmdb reads for ever") << "endless"
+                                                           << ": damaged";
     }
     void unreadableFilesGiveOneClearLine()
     {
@@ -302,6 +316,8 @@ private slots:
             REQUIRE_FIXTURES();
             if (kind == QLatin1String("encrypted"))
                 source = fixtureFolder() + QStringLiteral("/office-agile-4.2.accdb");
+            else if (kind == QLatin1String("endless"))
+                source = patchedCopy("fixedNumericTestV2000.mdb", "endless.mdb", 130081, '\0');
             else if (kind == QLatin1String("truncated"))
                 source = damagedCopy("nwind.mdb", "truncated.mdb", 100 * 2048 + 300, 0, 0);
             else

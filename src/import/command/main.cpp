@@ -10,11 +10,13 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -33,6 +35,22 @@ void onCrash(int signalNumber)
     (void)written;
     std::signal(signalNumber, SIG_DFL);
     ::_exit(3);
+}
+
+// A damaged catalogue can make libmdb loop for ever or allocate without end
+// (both found by fuzzing). The import of a healthy file takes well under a
+// second of processor time per megabyte and little memory, so limits far
+// above that end only a runaway read: past the processor limit the system
+// sends SIGXCPU, and past the memory limit an allocation fails and glib
+// aborts; the crash handler turns either into the "damaged" line.
+void limitRunawayReading(qint64 fileSize)
+{
+    const rlim_t megabytes = rlim_t(fileSize >> 20);
+    const rlimit processor { 2 + 2 * megabytes, 3 + 2 * megabytes };
+    setrlimit(RLIMIT_CPU, &processor);
+    const rlim_t memory = (rlim_t(1) << 30) + 64 * rlim_t(fileSize);
+    const rlimit address { memory, memory };
+    setrlimit(RLIMIT_AS, &address);
 }
 
 void writeLine(const QByteArray &line)
@@ -57,8 +75,9 @@ int main(int argc, char *argv[])
 
     std::snprintf(crashLine, sizeof crashLine, "%s: damaged: reading it stopped the import\n",
         QFile::encodeName(accessPath).constData());
-    for (int signalNumber : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
+    for (int signalNumber : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXCPU })
         std::signal(signalNumber, onCrash);
+    limitRunawayReading(QFileInfo(accessPath).size());
 
     // libmdb writes its own warnings to standard error; our one line is the
     // only thing the caller should see there.
