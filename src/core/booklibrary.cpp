@@ -16,6 +16,7 @@ BookPlaces BookPlaces::standard()
     places.systemFolders
         = { QStringLiteral("/usr/local/share/orvalis"), QStringLiteral("/usr/share/orvalis") };
     places.prefixFolder = prefixFolderOf(QCoreApplication::applicationDirPath());
+    places.copiesFolder = places.userDataFolder + QStringLiteral("/copies");
     return places;
 }
 
@@ -50,6 +51,9 @@ bool BookLibrary::FindBooks(const BookPlaces &places)
     CurrentBook = 0;
     m_books.clear();
     m_folder.clear();
+    m_installed = false;
+    m_copies.clear();
+    m_copiesFolder = places.copiesFolder;
 
     QString pattern = QStringLiteral("95*.mdb");
     if (!places.userDataFolder.isEmpty() && hasProbeFile(places.userDataFolder)) {
@@ -64,6 +68,7 @@ bool BookLibrary::FindBooks(const BookPlaces &places)
         for (const QString &folder : installed) {
             if (hasProbeFile(folder)) {
                 m_folder = folder;
+                m_installed = true;
                 break;
             }
         }
@@ -86,7 +91,25 @@ QString BookLibrary::bookPath(int index) const
 {
     if (index < 0 || index >= count())
         return QString();
+    const auto copy = m_copies.find(book(index).DatabaseFile);
+    if (copy != m_copies.end())
+        return copy->second.path;
     return m_folder + book(index).DatabaseFile.trimmed();
+}
+
+QString BookLibrary::prepareBook(int index)
+{
+    if (!m_installed || m_copiesFolder.isEmpty() || index < 0 || index >= count()
+        || m_copies.count(book(index).DatabaseFile))
+        return QString();
+    const QString installed = bookPath(index);
+    // A book that has gone is told as such when it is opened.
+    if (!FileExists(installed))
+        return QString();
+    InstalledBookCopies::Copy copy = InstalledBookCopies(m_copiesFolder).copyOf(installed);
+    const QString notice = copy.notice;
+    m_copies.emplace(book(index).DatabaseFile, std::move(copy));
+    return notice;
 }
 
 std::optional<BookLibrary::ReadFailure> BookLibrary::checkBook(const QString &path, BookInfo *info)

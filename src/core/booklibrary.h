@@ -1,11 +1,13 @@
 #pragma once
 
+#include "bookcopies.h"
 #include "bookfile.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -30,6 +32,10 @@ struct BookPlaces {
     // share/orvalis of the prefix the program is installed in, so an install
     // into any prefix finds its own books; skipped when it is a system folder.
     QString prefixFolder;
+    // Where the user's copies of installed books go (~/.local/share/orvalis/
+    // copies, a folder no listing above reaches); empty: installed books are
+    // read where they are.
+    QString copiesFolder;
 
     static BookPlaces standard();
 
@@ -75,13 +81,29 @@ public:
     const QString &BookFolder() const { return m_folder; }
     int count() const { return int(m_books.size()); }
     const BookEntry &book(int index) const { return m_books[size_t(index)]; }
+    // The file the program reads and writes for the book: the listed file,
+    // or for an installed book the user's copy once prepareBook has made it.
     QString bookPath(int index) const;
+
+    // True when the books come from a system folder or the install prefix:
+    // shared by every user, and not to be written.
+    bool booksAreInstalled() const { return m_installed; }
+
+    // Makes an installed book writable for this user before it is opened: it
+    // is read through the user's copy from then on (see bookcopies.h). Books
+    // of the user's own folders are left as they are. Returns what the
+    // reader must be told (a copy that could not be made, notes set aside),
+    // or an empty text.
+    QString prepareBook(int index);
 
     int CurrentBook = 0;
 
 private:
     QString m_folder;
     std::vector<BookEntry> m_books;
+    bool m_installed = false;
+    QString m_copiesFolder;
+    std::map<QString, InstalledBookCopies::Copy> m_copies; // by DatabaseFile
 };
 
 // The messages of the library, with the support address filled in.

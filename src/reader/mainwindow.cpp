@@ -265,6 +265,7 @@ bool MainWindow::Load(SplashWindow *splash)
     if (splash)
         splash->setTitle(QStringLiteral("Done."));
     m_menu.books[0]->setChecked(true);
+    prepareBook(0);
     const QString firstBook = m_library.bookPath(0);
     if (!FileExists(firstBook)) {
         m_prompts.message(LibraryMessages::bookZeroMissing(firstBook), MessageIcon::Critical);
@@ -316,6 +317,13 @@ void MainWindow::moveEvent(QMoveEvent *event)
         fitStartUpSize();
 }
 
+void MainWindow::prepareBook(int index)
+{
+    const QString notice = m_library.prepareBook(index);
+    if (!notice.isEmpty())
+        m_prompts.message(notice, MessageIcon::Exclamation);
+}
+
 void MainWindow::checkBookEntry(int index)
 {
     for (int i = 0; i < m_menu.books.size(); ++i)
@@ -330,6 +338,7 @@ void MainWindow::DoBookChange(int index)
     // A book that has gone or been damaged since start-up, or holds no
     // paragraph, leaves the open book, its caption, check mark and page alone.
     const int previous = m_library.CurrentBook;
+    prepareBook(index);
     if (auto failure = BookLibrary::checkBook(m_library.bookPath(index))) {
         checkBookEntry(previous);
         m_prompts.message(

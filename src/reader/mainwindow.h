@@ -88,6 +88,8 @@ private:
     void setScrollRange(int minimum, int maximum);
     void checkParagraphsEntry(int count);
     void checkBookEntry(int index);
+    // An installed book is opened through the user's writable copy.
+    void prepareBook(int index);
     DisplaySettings &display() { return m_settings.display; }
 
     BookLibrary &m_library;

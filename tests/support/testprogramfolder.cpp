@@ -23,6 +23,12 @@ void TestProgramFolder::reset()
     m_settings = std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
     m_store = std::make_unique<SettingsStore>(*m_settings);
     prompts = ScriptedPrompts();
+    booksInstalled = false;
+}
+
+QString TestProgramFolder::copiesFolder() const
+{
+    return m_dir.filePath(QStringLiteral("user/copies"));
 }
 
 QString TestProgramFolder::bookPath(const QString &file) const
@@ -39,7 +45,11 @@ BookPlaces TestProgramFolder::places() const
 {
     BookPlaces places;
     places.userDataFolder = m_dir.filePath(QStringLiteral("user"));
-    places.workingFolder = m_dir.filePath(QStringLiteral("books"));
+    places.copiesFolder = copiesFolder();
+    if (booksInstalled)
+        places.systemFolders = { m_dir.filePath(QStringLiteral("books")) };
+    else
+        places.workingFolder = m_dir.filePath(QStringLiteral("books"));
     return places;
 }
 

@@ -31,6 +31,10 @@ public:
     std::unique_ptr<Application> start();
 
     ScriptedPrompts prompts;
+    // The books folder as a system folder of installed books, in place of
+    // the working folder; reset() clears it.
+    bool booksInstalled = false;
+    QString copiesFolder() const;
 
 private:
     QTemporaryDir m_dir;

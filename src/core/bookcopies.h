@@ -1,0 +1,34 @@
+#pragma once
+
+#include "twinbook.h"
+
+#include <QString>
+
+#include <memory>
+
+// An installed book (one of a system folder or of the install prefix)
+// belongs to every user and may not be written, so a note typed there could
+// never be saved. Each user reads and writes it through a copy of their own,
+// made on first use in the copies folder and made again, with the notes
+// written in it carried over by ID, when the installed book changes.
+class InstalledBookCopies {
+public:
+    explicit InstalledBookCopies(QString copiesFolder);
+
+    struct Copy {
+        QString path; // the file to read and write; the installed one when no copy could be made
+        QString notice; // what the reader is to be told; empty when all went well
+        std::shared_ptr<TwinLease> lease; // held while the copy is open
+    };
+    Copy copyOf(const QString &installedPath);
+
+private:
+    TwinBooks m_twins;
+};
+
+namespace LibraryMessages {
+// "A copy of 95kjv.mdb for your notes could not be made: <reason> ..."
+QString copyNotMade(const QString &bookFile, const QString &reason);
+// The installed book was updated; some notes are kept only in the backup.
+QString copyRemadeWithNotesAside(const QString &bookFile, const TwinOutcome &outcome);
+}
