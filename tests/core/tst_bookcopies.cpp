@@ -155,8 +155,8 @@ private slots:
         QVERIFY2(notice.startsWith(
                      QStringLiteral("A copy of 95a.mdb for your notes could not be made: ")),
             qPrintable(notice));
-        QVERIFY(notice.endsWith(QStringLiteral(
-            ".\r\n\r\nThe book opens, but a note typed into it cannot be saved.")));
+        QVERIFY(notice.endsWith(
+            QStringLiteral(".\r\n\r\nThe book opens, but a note typed into it cannot be saved.")));
         QCOMPARE(library->bookPath(0), path(QStringLiteral("system/95a.mdb")));
         // Told once, not at every change of book.
         QVERIFY(library->prepareBook(0).isEmpty());

@@ -1,7 +1,7 @@
 #include "application.h"
 #include "datasource.h"
-#include "mainwindow.h"
 #include "mainmenu.h"
+#include "mainwindow.h"
 #include "testbook.h"
 #include "testprogramfolder.h"
 
