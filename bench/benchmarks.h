@@ -38,3 +38,9 @@ void feastDocumentOfNineteen(benchmark::State &state);
 void exportLargestPageSaveFile(benchmark::State &state);
 void exportLargestPageDirectWrite(benchmark::State &state);
 void printLargestPageToPdf(benchmark::State &state);
+
+// On a copy of the book with a note on every paragraph: the note search for
+// a text that no note holds, from the first row to the end; and the commit
+// of one edited note, as the note box makes it two seconds after typing.
+void noteSearchMiss(benchmark::State &state);
+void noteWriteCommit(benchmark::State &state);

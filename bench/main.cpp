@@ -24,6 +24,10 @@ const char FeastDocument[] = "FeastDocumentOfNineteen";
 const char ExportSaveFile[] = "ExportLargestPage/SaveFile";
 const char ExportDirect[] = "ExportLargestPage/DirectWrite";
 const char PrintPdf[] = "PrintLargestPageToPdf";
+const char NoteMiss[] = "NoteSearchMissAllNotesFilled";
+const char NoteWrite[] = "NoteWriteCommit";
+// The name under which its median is reported.
+const char NoteWriteMedian[] = "NoteWriteCommit/repeats:9";
 
 struct WorstCase {
     WorstCasePattern which;
@@ -56,6 +60,12 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark(ExportSaveFile, exportLargestPageSaveFile)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(ExportDirect, exportLargestPageDirectWrite)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(PrintPdf, printLargestPageToPdf)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(NoteMiss, noteSearchMiss)->Unit(kMillisecond);
+    // Each write waits for the disk, whose time varies: the median of nine runs.
+    benchmark::RegisterBenchmark(NoteWrite, noteWriteCommit)
+        ->Unit(kMillisecond)
+        ->Repetitions(9)
+        ->ReportAggregatesOnly(true);
 }
 
 // No target when targetMs is 0.
@@ -102,6 +112,9 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     printTime(out, times, ExportDirect, "export, straight into the file");
     printRatio(out, times, "whole-file write / straight write", ExportSaveFile, ExportDirect);
     printTime(out, times, PrintPdf, "print as one PDF job");
+    std::fprintf(out, "Notes, every paragraph with a note:\n");
+    printTime(out, times, NoteMiss, "note search miss, whole book", 16);
+    printTime(out, times, NoteWriteMedian, "one note written (median)", 10);
     std::fprintf(out,
         "A ratio is how many times longer the engine's find takes than the other way of\n"
         "scanning every body of the book; below 1 the engine is the faster. SQLite's LIKE\n"

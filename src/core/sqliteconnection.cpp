@@ -26,6 +26,13 @@ bool SqliteConnection::open(const QString &path, Mode mode, QString *error)
         return false;
     }
     sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // The books keep SQLite's rollback journal (journal_mode DELETE, as they
+    // ship). With FULL, the journal reaches the disk before the book is
+    // changed and the book before the journal goes, so a power cut in the
+    // middle of a note leaves the old note or the new one, never a broken
+    // book. Stated here rather than left to the library's build default.
+    if (mode == Mode::ReadWrite)
+        sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = db;
