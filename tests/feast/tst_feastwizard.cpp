@@ -552,14 +552,16 @@ void TestFeastWizard::printMakesOneJobPerWriting()
         QSKIP("pdftotext (poppler-utils) is needed to read the printed PDF back");
     chooseWritings({ 0, 1, 3 });
     const QString pdf = m_dir.filePath(QStringLiteral("feast.pdf"));
-    m_host->scripted.printers = { ScriptedPrompts::PrinterChoice { pdf, 1 } };
+    // Two copies: a PDF printer makes them as two pages of the one job.
+    m_host->scripted.printers = { ScriptedPrompts::PrinterChoice { pdf, 2 } };
     button(QStringLiteral("cmdOutput(0)"))->click();
 
     QCOMPARE(m_host->scripted.printDialogs, 1);
     QCOMPARE(m_host->printedJobs.size(), 3);
     const int pages[] = { 2, 5, 12 };
     for (int job = 0; job < 3; ++job) {
-        QCOMPARE(m_host->printedJobs[job].size(), 1);
+        QCOMPARE(m_host->printedJobs[job].size(), 2);
+        QCOMPARE(m_host->printedJobs[job].at(1), m_host->printedJobs[job].at(0));
         const QString page = m_host->printedJobs[job].first();
         QVERIFY2(page.contains(QStringLiteral("The Feast of Grandeur (May 17)")), qPrintable(page));
         QVERIFY(page.contains(QStringLiteral("Writing %1 on love").arg(pages[job])));
