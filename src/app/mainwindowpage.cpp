@@ -1,10 +1,10 @@
 #include "mainwindowpage.h"
 
 #include "appsettings.h"
+#include "boxtext.h"
 #include "mainwindow.h"
 
 #include <QPlainTextEdit>
-#include <QTextDocumentFragment>
 
 MainWindowPage::MainWindowPage(MainWindow &window, const AppSettings &settings)
     : m_window(window)
@@ -22,17 +22,17 @@ QString MainWindowPage::caption() const
 
 QString MainWindowPage::pageText() const
 {
-    return m_txtMain->toPlainText();
+    return boxText(*m_txtMain);
 }
 
 QString MainWindowPage::pageSelection() const
 {
-    return m_txtMain->textCursor().selection().toPlainText();
+    return selectedBoxText(*m_txtMain);
 }
 
 QString MainWindowPage::noteText() const
 {
-    return m_txtNote->toPlainText();
+    return boxText(*m_txtNote);
 }
 
 std::optional<qint32> MainWindowPage::currentRowPage() const

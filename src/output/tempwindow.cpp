@@ -1,5 +1,6 @@
 #include "tempwindow.h"
 
+#include "boxtext.h"
 #include "clipboardtext.h"
 #include "dialogcontrols.h"
 #include "displaylook.h"
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextDocumentFragment>
 
 TempWindow::TempWindow(
     const QString &pageText, const DisplaySettings &display, Prompts &prompts, QWidget *parent)
@@ -60,7 +60,7 @@ bool TempWindow::eventFilter(QObject *watched, QEvent *event)
 void TempWindow::copySelection()
 {
     // The window's own wording, "test" included.
-    copyToClipboard(txtTempWindow->textCursor().selection().toPlainText(), m_prompts,
+    copyToClipboard(selectedBoxText(*txtTempWindow), m_prompts,
         QStringLiteral("Please highlight some test first"));
 }
 

@@ -64,7 +64,7 @@ void TestPageExport::init()
         row(2, "Second", QStringLiteral("x")),
         row(3, "Third", QStringLiteral("ok")),
         row(4, "Fourth", QStringLiteral("a \"note\"\r\nline two")),
-        row(5, "Bahá’í — light"),
+        row(5, "Bahá’í —\u00A0light"),
         row(6, "λόγος"),
         row(QVariant(), "No page"),
     };
@@ -118,8 +118,8 @@ void TestPageExport::exportWritesThePageAsShown_data()
     QTest::newRow("quotes and a line break in the note") << 3
                                                          << "\"" + caption
             + "  pp.4-5\r\n\r\nFourth\r\n\r\n\r\nYour Note:\r\na \"note\"\r\nline two\"\r\n";
-    QTest::newRow("Windows-1252 letters")
-        << 4 << "\"" + caption + "  pp.5-6\r\n\r\nBah\xE1\x92\xED \x97 light\r\n\r\n\r\n\"\r\n";
+    QTest::newRow("Windows-1252 letters and a no-break space")
+        << 4 << "\"" + caption + "  pp.5-6\r\n\r\nBah\xE1\x92\xED \x97\xA0light\r\n\r\n\r\n\"\r\n";
     QTest::newRow("Greek as UTF-8 with a byte-order mark") << 5
                                                            << "\xEF\xBB\xBF\"" + caption
             + "  p.6\r\n\r\n" + QByteArray("λόγος") + "\r\n\r\n\r\n\"\r\n";

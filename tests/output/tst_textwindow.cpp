@@ -55,7 +55,7 @@ private:
 void TestTextWindow::init()
 {
     std::vector<TestParagraph> rows = numberedParagraphs(6);
-    rows[0].body = QStringLiteral("The first \"page\" of the book");
+    rows[0].body = QStringLiteral("The first \"page\" of the\u00A0book");
     rows[0].note = QStringLiteral("Note text");
     TestBookSettings settings;
     settings.sectionsToShow = 1;
@@ -104,6 +104,7 @@ void TestTextWindow::copyTakesThePageSelection_data()
     QTest::newRow("two characters") << 4 << 2 << QStringLiteral("fi");
     QTest::newRow("a line break counts as CR LF") << 28 << 1 << QStringLiteral("\n");
     QTest::newRow("quotes as they are") << 10 << 6 << QStringLiteral("\"page\"");
+    QTest::newRow("a no-break space as it is") << 20 << 5 << QStringLiteral("the\u00A0b");
 }
 
 void TestTextWindow::copyTakesThePageSelection()
@@ -199,26 +200,29 @@ void TestTextWindow::openingAgainLeavesOneWindowWithTheNewPage()
 void TestTextWindow::textWindowCopy_data()
 {
     QTest::addColumn<int>("length");
-    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<int>("key"); // 0: the Copy button itself
     QTest::addColumn<QString>("clipboard"); // empty: refused
-    QTest::newRow("nothing selected") << 0 << false << QString();
-    QTest::newRow("one character") << 1 << false << QString();
-    QTest::newRow("two characters") << 2 << false << QStringLiteral("Th");
-    QTest::newRow("Enter presses Copy") << 3 << true << QStringLiteral("The");
-    QTest::newRow("Enter with too little") << 1 << true << QString();
+    QTest::newRow("nothing selected") << 0 << 0 << QString();
+    QTest::newRow("one character") << 1 << 0 << QString();
+    QTest::newRow("two characters") << 2 << 0 << QStringLiteral("Th");
+    QTest::newRow("a no-break space as it is")
+        << 25 << 0 << QStringLiteral("The first \"page\" of the\u00A0b");
+    QTest::newRow("Enter presses Copy") << 3 << int(Qt::Key_Return) << QStringLiteral("The");
+    QTest::newRow("Enter with too little") << 1 << int(Qt::Key_Return) << QString();
 }
 
 void TestTextWindow::textWindowCopy()
 {
     QFETCH(int, length);
-    QFETCH(bool, byEnter);
+    QFETCH(int, key);
     QFETCH(QString, clipboard);
     TempWindow *window = openTextWindow();
     QVERIFY(window);
     select(window->txtTempWindow, 0, length);
-    if (byEnter) {
+    if (key != 0) {
         window->txtTempWindow->setFocus();
-        QTest::keyClick(window->txtTempWindow, Qt::Key_Return);
+        QTest::keyClick(window->txtTempWindow, Qt::Key(key),
+            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     } else {
         window->cmdTemp[1]->click();
     }
