@@ -45,11 +45,12 @@ TempWindow::TempWindow(
 
 bool TempWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter presses the default button, Copy, even inside the text.
+    // Enter presses the default button, Copy, even inside the text; the
+    // keypad's Enter comes with the keypad modifier.
     if (watched == txtTempWindow && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            && key->modifiers() == Qt::NoModifier) {
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             cmdTemp[1]->click();
             return true;
         }

@@ -209,6 +209,8 @@ void TestTextWindow::textWindowCopy_data()
         << 25 << 0 << QStringLiteral("The first \"page\" of the\u00A0b");
     QTest::newRow("Enter presses Copy") << 3 << int(Qt::Key_Return) << QStringLiteral("The");
     QTest::newRow("Enter with too little") << 1 << int(Qt::Key_Return) << QString();
+    QTest::newRow("the keypad's Enter presses Copy")
+        << 3 << int(Qt::Key_Enter) << QStringLiteral("The");
 }
 
 void TestTextWindow::textWindowCopy()
