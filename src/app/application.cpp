@@ -3,6 +3,7 @@
 #include "annotations.h"
 #include "commondialog.h"
 #include "feastpreparation.h"
+#include "importprogress.h"
 #include "mainwindow.h"
 #include "mainwindowfeasthost.h"
 #include "mainwindowhost.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 Application::Application(BookPlaces places, SettingsStore &store, Prompts &prompts)
     : m_places(std::move(places))
@@ -31,6 +33,7 @@ bool Application::StartApplication()
         return false;
     }
     LoadSettings(m_store, m_settings, m_library.book(0).SectionsToShow);
+    openAccessBooksThroughTwins();
 
     m_splash = std::make_unique<SplashWindow>();
     m_splash->show();
@@ -44,6 +47,54 @@ bool Application::StartApplication()
     joinFeatures();
     m_main->show();
     return true;
+}
+
+// An Access file among the books is read through its twin in the user's
+// data folder, imported by orvalis-import in a child process.
+void Application::openAccessBooksThroughTwins()
+{
+    if (m_places.userDataFolder.isEmpty())
+        return;
+    m_importedBooks = std::make_unique<ImportedBooks>(
+        m_places.userDataFolder + QStringLiteral("/imported"), m_importCommand);
+    m_importedBooks->progress.slow = [this](const QString &accessPath) {
+        if (!m_importProgress)
+            m_importProgress = std::make_unique<ImportProgress>();
+        m_importProgress->showFor(accessPath);
+    };
+    m_importedBooks->progress.ended = [this] {
+        if (m_importProgress)
+            m_importProgress->finish();
+    };
+    m_library.setAccessBookOpener(
+        [this](const QString &accessPath, QString *error) -> std::optional<QString> {
+            const TwinOutcome twin = m_importedBooks->prepare(accessPath);
+            if (!twin.usable()) {
+                *error = twin.error;
+                return std::nullopt;
+            }
+            tellAboutCarriedNotes(accessPath, twin);
+            return twin.twinPath;
+        });
+}
+
+void Application::tellAboutCarriedNotes(const QString &accessPath, const TwinOutcome &twin)
+{
+    if (twin.notesChangedInBoth == 0 && twin.notesWithoutParagraph == 0)
+        return;
+    QString text = QStringLiteral("%1 has changed since it was imported, so it has been imported "
+                                  "again, and the notes written here have been carried over.")
+                       .arg(QFileInfo(accessPath).fileName());
+    if (twin.notesChangedInBoth > 0)
+        text += QStringLiteral("\r\n\r\n%1 of these notes had been changed in the book as well; "
+                               "the notes written here have been kept.")
+                    .arg(twin.notesChangedInBoth);
+    if (twin.notesWithoutParagraph > 0)
+        text += QStringLiteral("\r\n\r\n%1 notes belong to paragraphs that are no longer in the "
+                               "book; they are kept in the earlier copy:\r\n%2")
+                    .arg(twin.notesWithoutParagraph)
+                    .arg(twin.backupPath);
+    m_prompts.message(text, MessageIcon::Information);
 }
 
 void Application::joinFeatures()

@@ -3,11 +3,13 @@
 #include "appsettings.h"
 #include "booklibrary.h"
 #include "clock.h"
+#include "importedbooks.h"
 
 #include <memory>
 
 class Annotations;
 class FeastPreparation;
+class ImportProgress;
 class MainWindowFeastHost;
 class CommonDialog;
 class MainWindow;
@@ -37,10 +39,14 @@ public:
     CommonDialog &cdlPrint() { return *m_cdlPrint; }
     PageOutput *pageOutput() const { return m_pageOutput.get(); }
     BookLibrary &library() { return m_library; }
+    // The orvalis-import the Access books of the library are imported with.
+    void setImportCommand(const ImportCommand &command) { m_importCommand = command; }
     AppSettings &settings() { return m_settings; }
 
 private:
     void joinFeatures();
+    void openAccessBooksThroughTwins();
+    void tellAboutCarriedNotes(const QString &accessPath, const TwinOutcome &twin);
 
     BookPlaces m_places;
     SettingsStore &m_store;
@@ -48,6 +54,9 @@ private:
     BookLibrary m_library;
     AppSettings m_settings;
     std::unique_ptr<SplashWindow> m_splash;
+    ImportCommand m_importCommand = ImportCommand::standard();
+    std::unique_ptr<ImportedBooks> m_importedBooks; // holds the twins open
+    std::unique_ptr<ImportProgress> m_importProgress;
     SystemClock m_clock;
     // Shared by the features, so it outlives them all.
     std::unique_ptr<CommonDialog> m_cdlPrint;

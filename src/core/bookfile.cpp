@@ -68,6 +68,12 @@ BookFile::BookFile(const QString &path)
 {
 }
 
+bool BookFile::isAccessFile(const QString &path)
+{
+    QString error;
+    return classifyHeader(path, &error) == Problem::AccessDatabase;
+}
+
 BookFile::OpenResult BookFile::open(const QString &path)
 {
     OpenResult result;

@@ -31,6 +31,8 @@ public:
 
     // Returns the book already open for this path, or opens it.
     static OpenResult open(const QString &path);
+    // Whether the file's header says "Standard Jet DB" or "Standard ACE DB".
+    static bool isAccessFile(const QString &path);
 
     const QString &path() const { return m_path; }
     bool isReadOnly() const { return m_connection.isReadOnly(); }

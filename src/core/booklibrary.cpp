@@ -91,10 +91,13 @@ QString BookLibrary::bookPath(int index) const
 {
     if (index < 0 || index >= count())
         return QString();
-    const auto copy = m_copies.find(book(index).DatabaseFile);
+    const BookEntry &entry = book(index);
+    if (!entry.OpenedFile.isEmpty())
+        return entry.OpenedFile;
+    const auto copy = m_copies.find(entry.DatabaseFile);
     if (copy != m_copies.end())
         return copy->second.path;
-    return m_folder + book(index).DatabaseFile.trimmed();
+    return m_folder + entry.DatabaseFile.trimmed();
 }
 
 QString BookLibrary::prepareBook(int index)
@@ -143,7 +146,22 @@ std::vector<BookLibrary::ReadFailure> BookLibrary::ReadBookSettings(const ReadLi
             continue;
         }
         BookInfo info;
-        if (auto failure = checkBook(path, &info)) {
+        std::optional<ReadFailure> failure;
+        if (m_accessBookOpener && BookFile::isAccessFile(path)) {
+            QString error;
+            if (const auto twin = m_accessBookOpener(path, &error)) {
+                entry.OpenedFile = *twin;
+                failure = checkBook(*twin, &info);
+            } else {
+                failure = ReadFailure { i, path, BookFile::Problem::AccessDatabase, error };
+            }
+            // The reader is told about the original, never about its twin.
+            if (failure)
+                failure->path = path;
+        } else {
+            failure = checkBook(path, &info);
+        }
+        if (failure) {
             failure->index = i;
             failures.push_back(*failure);
             if (listener.bookFailed)

@@ -20,6 +20,9 @@ struct BookEntry {
     qint16 StartingPage = 1;
     qint16 SectionsToShow = 1;
     QString BookName;
+    // The file read in place of the book's own, when the book is an Access
+    // file: its twin (an SQLite book). Empty for an SQLite book.
+    QString OpenedFile;
 };
 
 // The places searched for books, in order. The first place whose listing
@@ -72,6 +75,13 @@ public:
     };
     std::vector<ReadFailure> ReadBookSettings(const ReadListener &listener = {});
 
+    // Gives the SQLite file to read in place of an Access file among the
+    // books, or nothing, with *error set to why, when there is none. Without
+    // one, an Access file is reported as a file that cannot be read.
+    using AccessBookOpener
+        = std::function<std::optional<QString>(const QString &accessPath, QString *error)>;
+    void setAccessBookOpener(AccessBookOpener opener) { m_accessBookOpener = std::move(opener); }
+
     // Why the file cannot be opened as a book with paragraphs to show, or
     // nothing when it can. Checked before a book is bound, so a book that
     // has gone or been damaged since start-up leaves the open book alone.
@@ -82,7 +92,8 @@ public:
     int count() const { return int(m_books.size()); }
     const BookEntry &book(int index) const { return m_books[size_t(index)]; }
     // The file the program reads and writes for the book: the listed file,
-    // or for an installed book the user's copy once prepareBook has made it.
+    // the twin of an Access book once ReadBookSettings has made it, or for an
+    // installed book the user's copy once prepareBook has made it.
     QString bookPath(int index) const;
 
     // True when the books come from a system folder or the install prefix:
@@ -104,6 +115,7 @@ private:
     bool m_installed = false;
     QString m_copiesFolder;
     std::map<QString, InstalledBookCopies::Copy> m_copies; // by DatabaseFile
+    AccessBookOpener m_accessBookOpener;
 };
 
 // The messages of the library, with the support address filled in.

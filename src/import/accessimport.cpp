@@ -368,8 +368,12 @@ bool Importer::copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *r
     mdb_rewind_table(table.get());
     table->cur_pg_num = 1;
     table->cur_row = 0;
-    if (table->num_cols == 0 || !mdb_read_next_dpg(table.get()))
-        return true;
+    if (table->num_cols == 0 || !mdb_read_next_dpg(table.get())) {
+        if (table->num_rows == 0)
+            return true;
+        *error = damaged(QStringLiteral("the rows of table \"%1\" cannot be read").arg(tableName));
+        return false;
+    }
     for (;;) {
         const unsigned rowCount = unsigned(mdb_get_int16(mdb->pg_buf, mdb->fmt->row_count_offset));
         if (table->cur_row >= rowCount) {
@@ -398,6 +402,15 @@ bool Importer::copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *r
         if (!target.insertRow(error))
             return false;
         ++*rows;
+    }
+    // A file cut short, or a data page overwritten, loses rows without any
+    // other sign: the table's own count tells.
+    if (*rows != qint64(table->num_rows)) {
+        *error = damaged(QStringLiteral("table \"%1\" holds %2 rows, %3 of them could be read")
+                             .arg(tableName)
+                             .arg(table->num_rows)
+                             .arg(*rows));
+        return false;
     }
     return true;
 }

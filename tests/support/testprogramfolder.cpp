@@ -24,6 +24,8 @@ void TestProgramFolder::reset()
     m_store = std::make_unique<SettingsStore>(*m_settings);
     prompts = ScriptedPrompts();
     booksInstalled = false;
+    importCommand = ImportCommand();
+    importCommand.program = QStringLiteral(ORVALIS_IMPORT_COMMAND);
 }
 
 QString TestProgramFolder::copiesFolder() const
@@ -34,6 +36,11 @@ QString TestProgramFolder::copiesFolder() const
 QString TestProgramFolder::bookPath(const QString &file) const
 {
     return m_dir.filePath(QStringLiteral("books/") + file);
+}
+
+QString TestProgramFolder::importedFolder() const
+{
+    return m_dir.filePath(QStringLiteral("user/imported"));
 }
 
 QString TestProgramFolder::settingsPath() const
@@ -56,6 +63,7 @@ BookPlaces TestProgramFolder::places() const
 std::unique_ptr<Application> TestProgramFolder::start()
 {
     auto app = std::make_unique<Application>(places(), *m_store, prompts);
+    app->setImportCommand(importCommand);
     if (!app->StartApplication())
         return nullptr;
     return app;

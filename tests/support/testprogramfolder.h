@@ -1,6 +1,7 @@
 #pragma once
 
 #include "booklibrary.h"
+#include "importedbooks.h"
 #include "scriptedprompts.h"
 
 #include <QTemporaryDir>
@@ -23,6 +24,8 @@ public:
     void reset();
 
     QString bookPath(const QString &file) const;
+    // Where the twins of Access books are kept: the user data folder's "imported".
+    QString importedFolder() const;
     QString settingsPath() const;
     BookPlaces places() const;
     SettingsStore &store() { return *m_store; }
@@ -35,6 +38,8 @@ public:
     // the working folder; reset() clears it.
     bool booksInstalled = false;
     QString copiesFolder() const;
+    // The build's orvalis-import, unless a test puts another in its place.
+    ImportCommand importCommand;
 
 private:
     QTemporaryDir m_dir;
