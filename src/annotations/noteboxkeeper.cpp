@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 
 NoteBoxKeeper::NoteBoxKeeper(QPlainTextEdit &txtNote, DataSource &datMain)
@@ -26,7 +27,15 @@ NoteBoxKeeper::NoteBoxKeeper(QPlainTextEdit &txtNote, DataSource &datMain)
 
 bool NoteBoxKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_txtNote && event->type() == QEvent::FocusOut) {
+    if (watched == &m_txtNote && event->type() == QEvent::KeyPress) {
+        // The blank that stands for no note is replaced by the first
+        // character typed, so a new note does not begin with a blank.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool typesText = !key->text().isEmpty() && key->text().at(0).isPrint()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typesText && m_txtNote.toPlainText() == QLatin1String(" "))
+            m_txtNote.selectAll();
+    } else if (watched == &m_txtNote && event->type() == QEvent::FocusOut) {
         // A context menu takes the focus for a moment; the user is still editing.
         if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
             applyEmptyNoteRule();

@@ -12,7 +12,9 @@ class QPlainTextEdit;
 // rule when the box loses the focus or the mouse moves over it, and a write
 // of the note being typed about two seconds after the last keystroke, so a
 // crash or a power cut loses at most those two seconds. Leaving the row and
-// closing the window still write at once (the data source does that).
+// closing the window still write at once (the data source does that). The
+// first character typed into a box that holds only the rule's blank takes
+// the blank's place.
 class NoteBoxKeeper : public QObject {
     Q_OBJECT
 public:

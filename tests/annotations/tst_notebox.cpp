@@ -119,9 +119,16 @@ void TestNoteBox::blankOfTheRuleOnARowWithoutNoteIsNotWritten()
     QTest::mouseMove(note()->viewport(), QPoint(20, 15));
     QCOMPARE(note()->toPlainText(), QStringLiteral(" "));
     QTest::qWait(150); // past the write delay
+    m_app->mainWindow()->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
+    note()->setFocus();
+    QTest::mouseMove(note()->viewport(), QPoint(25, 12));
+    note()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(note(), QStringLiteral("New")); // the blank gives way to the text
+    QCOMPARE(note()->toPlainText(), QStringLiteral("New"));
     m_app->mainWindow()->close();
     m_app.reset();
     QVERIFY(readNote(book(), 2).isNull());
+    QCOMPARE(readNote(book(), 3).toString(), QStringLiteral("New"));
     QVERIFY(m_folder.prompts.messages.isEmpty());
 }
 
