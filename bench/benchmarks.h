@@ -44,3 +44,14 @@ void printLargestPageToPdf(benchmark::State &state);
 // of one edited note, as the note box makes it two seconds after typing.
 void noteSearchMiss(benchmark::State &state);
 void noteWriteCommit(benchmark::State &state);
+// The search tools on the whole book. A seven-term query (love AND god OR
+// faith AND hope OR light AND dark OR peace) run by the engine, and the same
+// condition as a LIKE query in SQLite; a find that misses, with "Whole Word"
+// and with "Any Part"; the headers index filled with 500 lines; one in-page
+// step of "&Next" on a ten-paragraph page.
+void sevenTermQueryEngine(benchmark::State &state);
+void sevenTermQuerySqlite(benchmark::State &state);
+void findMissWholeWord(benchmark::State &state);
+void findMissAnyPart(benchmark::State &state);
+void fillHeadersToTheLimit(benchmark::State &state);
+void findNextInTenParagraphPage(benchmark::State &state);

@@ -28,6 +28,12 @@ const char NoteMiss[] = "NoteSearchMissAllNotesFilled";
 const char NoteWrite[] = "NoteWriteCommit";
 // The name under which its median is reported.
 const char NoteWriteMedian[] = "NoteWriteCommit/repeats:9";
+const char QueryEngine[] = "SevenTermQuery/Engine";
+const char QuerySqlite[] = "SevenTermQuery/SqliteLike";
+const char MissWholeWord[] = "FindMiss/WholeWord";
+const char MissAnyPart[] = "FindMiss/AnyPart";
+const char Headers[] = "FillHeaders500";
+const char InPageNext[] = "FindNextInPage10Paragraphs";
 
 struct WorstCase {
     WorstCasePattern which;
@@ -66,6 +72,12 @@ void registerBenchmarks()
         ->Unit(kMillisecond)
         ->Repetitions(9)
         ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(QueryEngine, sevenTermQueryEngine)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(QuerySqlite, sevenTermQuerySqlite)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(MissWholeWord, findMissWholeWord)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(MissAnyPart, findMissAnyPart)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(Headers, fillHeadersToTheLimit)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(InPageNext, findNextInTenParagraphPage)->Unit(kMicrosecond);
 }
 
 // No target when targetMs is 0.
@@ -115,6 +127,14 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     std::fprintf(out, "Notes, every paragraph with a note:\n");
     printTime(out, times, NoteMiss, "note search miss, whole book", 16);
     printTime(out, times, NoteWriteMedian, "one note written (median)", 10);
+    std::fprintf(out, "Search:\n");
+    printTime(out, times, QueryEngine, "seven-term query, engine", 16);
+    printTime(out, times, QuerySqlite, "seven-term query, SQLite LIKE");
+    printRatio(out, times, "query engine / SQLite LIKE", QueryEngine, QuerySqlite);
+    printTime(out, times, MissWholeWord, "find miss, Whole Word", 16);
+    printTime(out, times, MissAnyPart, "find miss, Any Part", 16);
+    printTime(out, times, Headers, "headers index of 500 lines", 16);
+    printTime(out, times, InPageNext, "in-page Next, 10 paragraphs", 1);
     std::fprintf(out,
         "A ratio is how many times longer the engine's find takes than the other way of\n"
         "scanning every body of the book; below 1 the engine is the faster. SQLite's LIKE\n"

@@ -66,6 +66,8 @@ std::optional<Criterion> Criterion::like(TextField field, const QString &pattern
     c.m_field = field;
     c.m_text = pattern;
     c.m_pattern = std::make_shared<const LikePattern>(std::move(*compiled));
+    if (const std::optional<QString> text = FoldedSubstring::plainContainsText(pattern))
+        c.m_contains = std::make_shared<const FoldedSubstring>(*text);
     return c;
 }
 
@@ -108,7 +110,8 @@ bool Criterion::matches(const BookContents &contents, int index) const
         return !p.roman.isEmpty();
     case Kind::Like:
         return !contents.text(index, m_field).isNull()
-            && m_pattern->matchesFolded(contents.folded(index, m_field));
+            && (m_contains ? m_contains->occursIn(contents.folded(index, m_field))
+                           : m_pattern->matchesFolded(contents.folded(index, m_field)));
     case Kind::And:
         return (*m_operands)[0].matches(contents, index)
             && (*m_operands)[1].matches(contents, index);

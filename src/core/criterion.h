@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bookcontents.h"
+#include "foldedsubstring.h"
 #include "likepattern.h"
 
 #include <QString>
@@ -55,5 +56,7 @@ private:
     QString m_foldedText; // label folded for the comparison
     QString m_refusal; // why an unusable condition is refused
     std::shared_ptr<const LikePattern> m_pattern;
+    // For "*text*" without wildcards: the same answer, found faster.
+    std::shared_ptr<const FoldedSubstring> m_contains;
     std::shared_ptr<const std::vector<Criterion>> m_operands;
 };
