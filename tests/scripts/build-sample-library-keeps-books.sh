@@ -22,3 +22,17 @@ for book in 95kjv.mdb 95kjvnt.mdb; do
     fi
 done
 echo "PASS: existing sample books are kept"
+
+# A second --rebuild keeps the backup of the first one as well: each old book
+# holds its own notes.
+echo "notes kept by the first rebuild" >"$out/95kjvnt.mdb"
+"$script" --rebuild "$build_dir" "$out" >/dev/null
+echo "notes typed after the first rebuild" >"$out/95kjvnt.mdb"
+"$script" --rebuild "$build_dir" "$out" >/dev/null
+for notes in "notes kept by the first rebuild" "notes typed after the first rebuild"; do
+    if ! grep -qx "$notes" "$out"/95kjvnt.mdb.old*; then
+        echo "FAIL: a second --rebuild lost the book holding \"$notes\""
+        exit 1
+    fi
+done
+echo "PASS: every rebuild keeps the book it replaces"
