@@ -332,9 +332,12 @@ void MainWindow::checkBookEntry(int index)
 
 void MainWindow::DoBookChange(int index)
 {
-    // A note that cannot be saved keeps the reader on its book.
-    if (index < 0 || index >= m_library.count() || !m_datMain.commitNote())
+    // A note that cannot be saved keeps the reader on its book, and the
+    // check mark on it (the menu has already checked the chosen entry).
+    if (index < 0 || index >= m_library.count() || !m_datMain.commitNote()) {
+        checkBookEntry(m_library.CurrentBook);
         return;
+    }
     // A book that has gone or been damaged since start-up, or holds no
     // paragraph, leaves the open book, its caption, check mark and page alone.
     const int previous = m_library.CurrentBook;

@@ -392,6 +392,8 @@ void TestStartup::noteOnAReadOnlyBookStaysInTheBox()
 
     main->menu().books[1]->trigger(); // the book stays open with its note
     QCOMPARE(app.library().CurrentBook, 0);
+    QVERIFY(main->menu().books[0]->isChecked());
+    QVERIFY(!main->menu().books[1]->isChecked());
     QCOMPARE(note->toPlainText(), QStringLiteral("Do not lose me"));
 
     m_prompts.answers = { false };
