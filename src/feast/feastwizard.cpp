@@ -355,6 +355,9 @@ void FeastWizard::previous(int index)
 
 bool FeastWizard::SelectByTheme()
 {
+    // A list still open from an earlier theme holds rows that datFeast is
+    // about to lose: its OK would look for them in the new result.
+    delete m_select;
     std::optional<BusyCursor> busy(std::in_place);
     QString error;
     std::optional<Criterion> theme = themeCriterion(txtConcept->text(), &error);
@@ -394,8 +397,6 @@ void FeastWizard::resetThemeResult()
 
 void FeastWizard::showSelectWindow()
 {
-    // A window still open from an earlier theme lists rows of that theme.
-    delete m_select;
     m_select = new FeastSelectWindow(*this);
     // The keyboard comes back to the wizard, at step 5 after OK, else at 4.
     connect(m_select, &QDialog::finished, this, [this] {

@@ -110,6 +110,8 @@ private slots:
     void fewerFoundThanRequestedAsks();
     void enoughFoundOpensTheListWithoutAQuestion();
     void aNewThemeReplacesTheOpenList();
+    void aNewThemeThatGoesNowhereClosesTheOpenList_data();
+    void aNewThemeThatGoesNowhereClosesTheOpenList();
     void listCapsAtFiveHundredLines_data();
     void listCapsAtFiveHundredLines();
     void writingsFollowTheListOrderAndOkGoesToStepFive();
@@ -415,6 +417,35 @@ void TestFeastWizard::aNewThemeReplacesTheOpenList()
     selectWindow()->findChild<QPushButton *>(QStringLiteral("cmdFeastSelect(1)"))->click();
     QCOMPARE(m_feast->FeastWritings.size(), 2);
     QVERIFY(m_feast->FeastWritings.at(1).contains(QStringLiteral("  Kindness the third\r\n")));
+}
+
+void TestFeastWizard::aNewThemeThatGoesNowhereClosesTheOpenList_data()
+{
+    QTest::addColumn<QString>("secondTheme");
+    QTest::addColumn<QList<bool>>("answers");
+    QTest::newRow("fewer found, No") << QStringLiteral("kindness") << QList<bool> { false };
+    QTest::newRow("found nowhere") << QStringLiteral("zqxj") << QList<bool> {};
+    QTest::newRow("ill-formed") << QStringLiteral("[love") << QList<bool> {};
+}
+
+// The list of the first theme no longer matches what datFeast holds, so its
+// OK would build blocks from rows it cannot find.
+void TestFeastWizard::aNewThemeThatGoesNowhereClosesTheOpenList()
+{
+    QFETCH(QString, secondTheme);
+    QFETCH(QList<bool>, answers);
+    searchTheme(QStringLiteral("love"));
+    QPointer<FeastSelectWindow> first = selectWindow();
+    QVERIFY(first);
+    clickLine(0);
+    m_host->scripted.answers.assign(answers.begin(), answers.end());
+    theme()->setText(secondTheme);
+    button(QStringLiteral("cmdNext(3)"))->click();
+    runDeferredDeletes();
+    QVERIFY(!first);
+    QVERIFY(!selectWindow());
+    QCOMPARE(wizard()->CurrentStep, 4);
+    QCOMPARE(m_feast->FeastWritings, emptyFeastWritings());
 }
 
 void TestFeastWizard::listCapsAtFiveHundredLines_data()
