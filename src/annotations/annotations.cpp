@@ -98,10 +98,10 @@ void Annotations::openBookmarkEditor()
         open->activateWindow();
         return;
     }
+    m_atEditorOpen = m_bookmarks;
     auto *editor = new BookmarkEditor(m_bookmarks, m_prompts, m_host.frame());
     connect(editor, &BookmarkEditor::accepted, this, [this](const BookmarkTable &bookmarks) {
-        m_bookmarks = bookmarks;
-        storeBookmarks();
+        takeBackFromEditor(bookmarks);
         RefreshBookmarkMenu();
     });
     connect(editor, &BookmarkEditor::goToRequested, this,
@@ -113,8 +113,7 @@ void Annotations::openBookmarkEditor()
 
 void Annotations::goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bookmarks, int slot)
 {
-    m_bookmarks = bookmarks; // keeps every Update and Delete made so far
-    storeBookmarks();
+    takeBackFromEditor(bookmarks); // keeps every Update and Delete made so far
     DataSource &data = m_host.dataMain();
     editor.watch().whilePrompting([&] {
         findBookmarkedParagraph(slot);
@@ -130,6 +129,15 @@ void Annotations::goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bo
     if (QLineEdit *find = m_host.findBox())
         find->setFocus();
     m_host.ShowPage();
+}
+
+void Annotations::takeBackFromEditor(const BookmarkTable &edited)
+{
+    // The editor worked on the table as it was when it opened; what was
+    // added since, here or by another copy, is in the store.
+    readStoredBookmarks();
+    m_bookmarks = Bookmarks::keepingOthersAdded(edited, m_atEditorOpen, m_bookmarks);
+    storeBookmarks();
 }
 
 void Annotations::RefreshBookmarkMenu()

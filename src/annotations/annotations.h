@@ -17,8 +17,9 @@ class SettingsStore;
 // The bookmark table is written to the settings store, and synced to disk,
 // every time Add, the editor's Ok or its Go to change it, so a crash loses
 // none. With two copies of the program open, Add first reads the stored
-// table (the other copy may have added one), and closing writes back a table
-// that this copy has not changed only as it is stored now.
+// table (the other copy may have added one), the editor's Ok and Go to keep
+// what the other copy added while the editor was open, and closing writes
+// back a table that this copy has not changed only as it is stored now.
 class Annotations : public QObject {
     Q_OBJECT
 public:
@@ -45,12 +46,16 @@ private:
     bool addBookmark(const QString &description);
     void goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bookmarks, int slot);
     void findBookmarkedParagraph(int slot);
+    // Ok and Go to of the editor: its table, with what another copy added
+    // to the store meanwhile, goes into the table and the store.
+    void takeBackFromEditor(const BookmarkTable &edited);
     void readStoredBookmarks();
     void storeBookmarks();
 
     AnnotationHost &m_host;
     BookmarkTable &m_bookmarks;
     BookmarkTable m_lastStored; // as last read from or written to the store
+    BookmarkTable m_atEditorOpen; // the table the editor's working copy was taken from
     SettingsStore &m_store;
     Prompts &m_prompts;
     NoteBoxKeeper *m_keeper = nullptr;

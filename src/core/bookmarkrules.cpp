@@ -1,5 +1,7 @@
 #include "bookmarkrules.h"
 
+#include <algorithm>
+
 namespace Bookmarks {
 
 namespace {
@@ -83,6 +85,24 @@ BookmarkTable compacted(const BookmarkTable &table)
             moved.slot[next++] = slot;
     }
     return moved;
+}
+
+BookmarkTable keepingOthersAdded(
+    const BookmarkTable &edited, const BookmarkTable &atOpen, const BookmarkTable &storedNow)
+{
+    BookmarkTable result = edited;
+    size_t next = 0;
+    for (const BookmarkSlot &stored : storedNow.slot) {
+        if (stored.isFree()
+            || std::find(atOpen.slot.begin(), atOpen.slot.end(), stored) != atOpen.slot.end())
+            continue;
+        while (next < result.slot.size() && !result.slot[next].isFree())
+            ++next;
+        if (next == result.slot.size())
+            break;
+        result.slot[next] = stored;
+    }
+    return result;
 }
 
 QString addCaption(const QString &roman, const QString &page)

@@ -54,6 +54,14 @@ std::optional<QString> refusalMessage(AddOutcome outcome);
 void remove(BookmarkTable &table, int slot);
 BookmarkTable compacted(const BookmarkTable &table);
 
+// The table to write back when the editor's Ok or Go to hands back `edited`,
+// a working copy of `atOpen`, while the store now holds `storedNow`: the
+// edited table, plus every bookmark that another copy of the program added
+// to the store since the editor opened (a used slot of storedNow found
+// nowhere in atOpen), in the first free slots, in their order.
+BookmarkTable keepingOthersAdded(
+    const BookmarkTable &edited, const BookmarkTable &atOpen, const BookmarkTable &storedNow);
+
 // The add dialog's caption, from the current row's section label and page:
 //   ("Genesis ", "12")  -> "Add BookMark to Section: Genesis, page 12"
 //   ("", "12")          -> "Add BookMark to Section: , page 12"

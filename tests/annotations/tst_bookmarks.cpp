@@ -444,10 +444,18 @@ void TestBookmarks::anotherCopysBookmarksAreNotWipedOut()
     add(QStringLiteral("mine too")); // reads the stored table before taking a slot
     QCOMPARE(menuEntries(), QStringList({ "mine", "theirs", "mine too" }));
 
-    writeAsOtherCopy(3, QStringLiteral("theirs later"));
+    BookmarkEditor *editor = openEditor();
+    writeAsOtherCopy(3, QStringLiteral("added while editing"));
+    clickLine(editor, 0);
+    editor->cmdBookmarkClick(2); // delete "mine"
+    editor->cmdBookmarkClick(4);
+    QCOMPARE(menuEntries(), QStringList({ "theirs", "mine too", "added while editing" }));
+
+    writeAsOtherCopy(5, QStringLiteral("theirs later"));
     main()->close(); // this copy's table is unchanged since: the stored one is kept
     m_app.reset();
-    QCOMPARE(storedTexts(), QStringList({ "mine", "theirs", "mine too", "theirs later" }));
+    QCOMPARE(storedTexts(),
+        QStringList({ "theirs", "mine too", "added while editing", "", "", "theirs later" }));
 }
 
 QTEST_MAIN(TestBookmarks)

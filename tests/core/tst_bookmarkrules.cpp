@@ -12,6 +12,7 @@ private slots:
     void addTakesTheFirstFreeSlot();
     void fortiethAddSucceedsAndTheFortyFirstIsRefused();
     void deleteMovesTheUsedSlotsTogether();
+    void editorKeepsWhatAnotherCopyAdded();
     void captions_data();
     void captions();
     void bookIsFoundByNameAmongTheFirstFortyBooks();
@@ -119,6 +120,22 @@ void TestBookmarkRules::deleteMovesTheUsedSlotsTogether()
     QCOMPARE(table.slot[3].text, QStringLiteral("last"));
     QVERIFY(table.slot[4] == BookmarkSlot());
     QVERIFY(table.slot[40] == BookmarkSlot());
+}
+
+void TestBookmarkRules::editorKeepsWhatAnotherCopyAdded()
+{
+    const BookmarkTable atOpen = withTexts({ "a", "b", "c" });
+    BookmarkTable edited = atOpen;
+    Bookmarks::remove(edited, 0); // b, c
+    BookmarkTable storedNow = withTexts({ "a", "b", "c", "theirs" });
+    storedNow.slot[3].id = 77;
+    const BookmarkTable kept = Bookmarks::keepingOthersAdded(edited, atOpen, storedNow);
+    QCOMPARE(kept.slot[0].text, QStringLiteral("b"));
+    QCOMPARE(kept.slot[1].text, QStringLiteral("c"));
+    QCOMPARE(kept.slot[2].text, QStringLiteral("theirs"));
+    QCOMPARE(kept.slot[2].id, qint16(77));
+    QCOMPARE(Bookmarks::usedSlots(kept).size(), size_t(3)); // "a" stays deleted
+    QVERIFY(Bookmarks::keepingOthersAdded(edited, atOpen, atOpen) == edited);
 }
 
 void TestBookmarkRules::captions_data()
