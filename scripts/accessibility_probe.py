@@ -11,7 +11,12 @@ and the note can be read:
 
 It also checks that the main window is announced by its caption ("The
 Orvalis: King James Bible ...") and that the floating page label, hidden
-while no scroll bar drag is under way, is out of the tree.
+while no scroll bar drag is under way, is out of the tree. Then it presses
+the "Headers" button through its accessible action and reads the headers
+index's list "Headers", whose first line is that of the first verse:
+
+    list 'Headers'  500 lines, first: ' Page: 1  1 In the beginning God created...'
+
 
 Exits 0 when all holds, 1 with the reason otherwise. Run by
 scripts/check-accessibility, which sets up the buses and starts the program.
@@ -28,6 +33,9 @@ NOTE = "Note"
 FIRST_VERSE = "1 In the beginning God created the heaven and the earth."
 CAPTION_START = "The Orvalis: "
 HIDDEN_LABEL = "LOCATE"
+HEADERS_BUTTON = "Headers"
+HEADERS_LIST = "Headers"
+FIRST_HEADER = " Page: 1  " + FIRST_VERSE[:40]
 WAIT_SECONDS = 15
 # A guard against a tree that never ends (a broken parent/child link).
 MAX_OBJECTS = 5000
@@ -120,6 +128,37 @@ def problems_in(texts):
     return problems
 
 
+def find_named(app, role, name):
+    for _, accessible in walk(app):
+        if accessible.getRoleName() == role and accessible.name == name:
+            return accessible
+    return None
+
+
+def read_headers(app):
+    """Opens the headers index with its button and reads its list: a problem
+    or None, and a line describing the list."""
+    button = find_named(app, "push button", HEADERS_BUTTON)
+    if button is None:
+        return "no push button named %r" % HEADERS_BUTTON, ""
+    button.queryAction().doAction(0)
+    deadline = time.monotonic() + WAIT_SECONDS
+    while time.monotonic() < deadline:
+        try:
+            headers = find_named(app, "list", HEADERS_LIST)
+            if headers is not None and headers.childCount > 0:
+                first = headers.getChildAtIndex(0).name or ""
+                line = "list %r  %d lines, first: %r" % (
+                    HEADERS_LIST, headers.childCount, shorten(first))
+                if not first.startswith(FIRST_HEADER):
+                    return "the first header reads %r, not %r..." % (first, FIRST_HEADER), line
+                return None, line
+        except Exception:  # the window is still being built
+            pass
+        time.sleep(0.5)
+    return "no list named %r with lines after pressing %r" % (HEADERS_LIST, HEADERS_BUTTON), ""
+
+
 def main():
     # The program needs a moment to join the bus and another to open the
     # first book, so both are retried until the deadline.
@@ -157,6 +196,13 @@ def main():
         return 1
     print("OK: %r begins with the first verse, and %r is readable" % (PAGE_TEXT, NOTE))
     print("OK: the window is announced as %r" % texts["frame"])
+    problem, line = read_headers(app)
+    if line:
+        print(line)
+    if problem:
+        print("FAIL: " + problem, file=sys.stderr)
+        return 1
+    print("OK: the headers index's list %r is readable" % HEADERS_LIST)
     return 0
 
 

@@ -297,6 +297,13 @@ void TestQuery::clearFormCancelAndReopen()
     QCOMPARE(connector(0)->count(), 2);
     QCOMPARE(connector(0)->itemText(1), QStringLiteral("OR"));
     QVERIFY(!connector(0)->isEditable());
+    // Named for screen readers.
+    QCOMPARE(term(0)->accessibleName(), QStringLiteral("Term 1"));
+    QCOMPARE(term(6)->accessibleName(), QStringLiteral("Term 7"));
+    QCOMPARE(connector(0)->accessibleName(), QStringLiteral("Connector before term 2"));
+    QCOMPARE(connector(5)->accessibleName(), QStringLiteral("Connector before term 7"));
+    QCOMPARE(headerOption()->accessibleName(),
+        QStringLiteral("View results in a header index (Like a list)"));
 
     pressInDialog(1); // Clear Form
     for (int k = 0; k < 7; ++k)
