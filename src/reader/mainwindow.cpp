@@ -525,7 +525,9 @@ bool MainWindow::pageTextKey(int key, Qt::KeyboardModifiers modifiers)
     // Page Down and Page Up scroll the page text; where it can scroll no
     // further that way they turn the page, so the whole book can be read
     // from the keyboard.
-    if (modifiers != Qt::NoModifier || (key != Qt::Key_PageDown && key != Qt::Key_PageUp))
+    // The keypad's Page keys (Num Lock off) carry the keypad modifier.
+    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier
+        || (key != Qt::Key_PageDown && key != Qt::Key_PageUp))
         return false;
     const QScrollBar *bar = txtMain->verticalScrollBar();
     if (key == Qt::Key_PageDown && bar->value() >= bar->maximum()) {

@@ -32,6 +32,7 @@ private slots:
     void floatingLabelHidesWhenADragEndsWhereItBegan();
     void scrollBarKeysGoTheWayTheArrowsShow_data();
     void scrollBarKeysGoTheWayTheArrowsShow();
+    void pageKeysInThePageTextTurnThePage_data();
     void pageKeysInThePageTextTurnThePage();
     void pageKeysScrollALongPageFirst();
     void pageKeysPageThroughAQueryResult();
@@ -267,25 +268,34 @@ void TestNavigation::scrollBarKeysGoTheWayTheArrowsShow()
     QCOMPARE(scrollBar()->value(), value);
 }
 
+void TestNavigation::pageKeysInThePageTextTurnThePage_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("keypad");
+    QTest::newRow("page keys") << Qt::KeyboardModifiers(Qt::NoModifier);
+    // With Num Lock off the keypad's keys arrive as Page Up and Page Down.
+    QTest::newRow("keypad keys") << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
 void TestNavigation::pageKeysInThePageTextTurnThePage()
 {
+    QFETCH(Qt::KeyboardModifiers, keypad);
     auto *page = main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
     page->setFocus();
     const QStringList pages
         = { QStringLiteral("one\n\ntwo\n\n"), QStringLiteral("three\n\nfour\n\n"),
               QStringLiteral("five light\n\nsix\n\n"), QStringLiteral("seven light\n\n") };
     for (int i = 1; i < pages.size(); ++i) {
-        QTest::keyClick(page, Qt::Key_PageDown);
+        QTest::keyClick(page, Qt::Key_PageDown, keypad);
         QCOMPARE(pageText(), pages[i]);
     }
-    QTest::keyClick(page, Qt::Key_PageDown); // the last page: nothing happens
+    QTest::keyClick(page, Qt::Key_PageDown, keypad); // the last page: nothing happens
     QCOMPARE(pageText(), pages.last());
-    QTest::keyClick(page, Qt::Key_PageUp);
+    QTest::keyClick(page, Qt::Key_PageUp, keypad);
     QCOMPARE(pageText(), pages[2]);
     // Near the start Page Up goes to the first paragraph.
     click("datMainFirst");
     click("datMainNext");
-    QTest::keyClick(page, Qt::Key_PageUp);
+    QTest::keyClick(page, Qt::Key_PageUp, keypad);
     QCOMPARE(pageText(), pages[0]);
     QCOMPARE(main()->dataMain().position(), 0);
     QCOMPARE(scrollBar()->value(), 1);
