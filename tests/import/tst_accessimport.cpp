@@ -121,13 +121,17 @@ private:
         return path;
     }
 
-    QString patchedCopy(const QString &fixture, const QString &name, qint64 at, char byte)
+    QString patchedCopy(
+        const QString &fixture, const QString &name, std::initializer_list<qint64> at, char byte)
     {
         const QString path = damagedCopy(fixture, name, -1, 0, 0);
         QFile copy(path);
-        if (path.isEmpty() || !copy.open(QIODevice::ReadWrite) || !copy.seek(at))
+        if (path.isEmpty() || !copy.open(QIODevice::ReadWrite))
             return {};
-        copy.write(&byte, 1);
+        for (const qint64 offset : at) {
+            if (!copy.seek(offset) || copy.write(&byte, 1) != 1)
+                return {};
+        }
         return path;
     }
 
@@ -299,6 +303,9 @@ private slots:
         // catalogue's properties for ever; the import stops at its time limit.
         QTest::newRow("a catalogue libmdb reads for ever") << "endless"
                                                            << ": damaged";
+        // Also found by fuzzing: four bytes cleared make libmdb grow without end.
+        QTest::newRow("a catalogue libmdb reads without end of memory") << "growing"
+                                                                        << ": damaged";
     }
     void unreadableFilesGiveOneClearLine()
     {
@@ -316,8 +323,11 @@ private slots:
             REQUIRE_FIXTURES();
             if (kind == QLatin1String("encrypted"))
                 source = fixtureFolder() + QStringLiteral("/office-agile-4.2.accdb");
+            else if (kind == QLatin1String("growing"))
+                source = patchedCopy("fixedNumericTestV2000.mdb", "growing.mdb",
+                    { 129017, 129020, 129021, 129043 }, '\0');
             else if (kind == QLatin1String("endless"))
-                source = patchedCopy("fixedNumericTestV2000.mdb", "endless.mdb", 130081, '\0');
+                source = patchedCopy("fixedNumericTestV2000.mdb", "endless.mdb", { 130081 }, '\0');
             else if (kind == QLatin1String("truncated"))
                 source = damagedCopy("nwind.mdb", "truncated.mdb", 100 * 2048 + 300, 0, 0);
             else
