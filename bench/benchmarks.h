@@ -55,3 +55,9 @@ void findMissWholeWord(benchmark::State &state);
 void findMissAnyPart(benchmark::State &state);
 void fillHeadersToTheLimit(benchmark::State &state);
 void findNextInTenParagraphPage(benchmark::State &state);
+
+// A book with a 10 MB paragraph: its page (cut at the page limit), a
+// worst-case miss over it, and the in-page step of "&Next" on its page.
+void composeLongParagraphPage(benchmark::State &state);
+void findMissInLongParagraph(benchmark::State &state);
+void findNextInLongParagraphPage(benchmark::State &state);

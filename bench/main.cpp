@@ -35,6 +35,10 @@ const char MissAnyPart[] = "FindMiss/AnyPart";
 const char Headers[] = "FillHeaders500";
 const char InPageNext[] = "FindNextInPage10Paragraphs";
 
+const char LongPage[] = "LongParagraph/ComposePage";
+const char LongMiss[] = "LongParagraph/FindMiss";
+const char LongNext[] = "LongParagraph/FindNextInPage";
+
 struct WorstCase {
     WorstCasePattern which;
     const char *name;
@@ -61,6 +65,9 @@ void registerBenchmarks()
     for (const WorstCase &worstCase : WorstCases)
         benchmark::RegisterBenchmark(worstCase.name, findMissWorstCase, worstCase.which)
             ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(LongPage, composeLongParagraphPage)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(LongMiss, findMissInLongParagraph)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(LongNext, findNextInLongParagraphPage)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(FeastTheme, feastThemeQueryWithList)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(FeastDocument, feastDocumentOfNineteen)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(ExportSaveFile, exportLargestPageSaveFile)->Unit(kMillisecond);
@@ -116,6 +123,10 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     std::fprintf(out, "Worst-case patterns, each a full-book miss over body:\n");
     for (const WorstCase &worstCase : WorstCases)
         printTime(out, times, worstCase.name, worstCase.what, 50);
+    std::fprintf(out, "A book with a 10 MB paragraph (the window must answer within 100 ms):\n");
+    printTime(out, times, LongPage, "page of the 10 MB paragraph", 100);
+    printTime(out, times, LongMiss, "* 30x[!#] #* over it", 100);
+    printTime(out, times, LongNext, "in-page Next on its page", 100);
     std::fprintf(out, "Feast wizard:\n");
     printTime(out, times, FeastTheme, "theme \"love\" + list of 500", 16);
     printTime(out, times, FeastDocument, "document of 19 writings", 5);
