@@ -34,15 +34,15 @@ const QString &longParagraphBook()
             "INSERT INTO tblSettings VALUES ('Long', 3, 1, 1, 1, 3);",
             nullptr, nullptr, nullptr);
         sqlite3_stmt *insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO tblMain VALUES (?1, 1, 'I', ?2, NULL)", -1, &insert,
-            nullptr);
+        sqlite3_prepare_v2(
+            db, "INSERT INTO tblMain VALUES (?1, 1, 'I', ?2, NULL)", -1, &insert, nullptr);
         QByteArray verse = "And the words of the book went on and on without an end. ";
         const QByteArray bodies[] = { "A short first paragraph.",
             verse.repeated(LongParagraphBytes / verse.size()), "A short last paragraph." };
         for (int i = 0; i < 3; ++i) {
             sqlite3_bind_int(insert, 1, i + 1);
-            sqlite3_bind_text(insert, 2, bodies[i].constData(), int(bodies[i].size()),
-                SQLITE_TRANSIENT);
+            sqlite3_bind_text(
+                insert, 2, bodies[i].constData(), int(bodies[i].size()), SQLITE_TRANSIENT);
             sqlite3_step(insert);
             sqlite3_reset(insert);
         }
@@ -80,8 +80,8 @@ void findMissInLongParagraph(benchmark::State &state)
     DataSource source;
     if (!bindLongBook(source, state))
         return;
-    const auto criterion = Criterion::like(TextField::Body,
-        worstCasePattern(WorstCasePattern::NonDigitRunThenDigit), nullptr);
+    const auto criterion = Criterion::like(
+        TextField::Body, worstCasePattern(WorstCasePattern::NonDigitRunThenDigit), nullptr);
     for (auto _ : state) {
         source.find(DataSource::Find::First, *criterion);
         benchmark::DoNotOptimize(source.noMatch());

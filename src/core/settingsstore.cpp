@@ -15,6 +15,19 @@ QString folded(const QString &key)
 {
     return key.toCaseFolded();
 }
+
+// The file is UTF-8, which cannot hold half of a surrogate pair (an escape
+// such as "\xdf73" in a hand-edited file gives one): such a character is
+// read as U+FFFD, as the file would give it back after the next save, so
+// that what is read is always what is written.
+QString storable(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.isSurrogate())
+            return QString::fromUtf8(text.toUtf8());
+    }
+    return text;
+}
 }
 
 SettingsStore::SettingsStore(QSettings &settings)
@@ -53,8 +66,8 @@ QString SettingsStore::text(const QString &key, const QString &fallback) const
     const QVariant value = m_settings.value(fullKey(found->first()));
     // An unquoted comma in a hand-edited file makes QSettings split the text.
     if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QStringLiteral(", "));
-    return value.toString();
+        return storable(value.toStringList().join(QStringLiteral(", ")));
+    return storable(value.toString());
 }
 
 void SettingsStore::setText(const QString &key, const QString &value)
@@ -65,7 +78,7 @@ void SettingsStore::setText(const QString &key, const QString &value)
             m_settings.remove(fullKey(other));
     }
     spellings = QStringList { key };
-    m_settings.setValue(fullKey(key), value);
+    m_settings.setValue(fullKey(key), storable(value));
     m_written.insert(fullKey(key));
 }
 

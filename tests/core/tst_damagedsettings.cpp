@@ -41,12 +41,18 @@ QByteArray numbersAsText()
     return lines;
 }
 
+// Read under a new name each time: QSettings keeps what it last wrote for a
+// path and would show that instead of what is in the file.
 AppSettings load(const QString &path)
 {
-    QSettings settings(path, QSettings::IniFormat);
+    static int reads = 0;
+    const QString copy = path + QStringLiteral(".read%1").arg(++reads);
+    QFile::copy(path, copy);
+    QSettings settings(copy, QSettings::IniFormat);
     SettingsStore store(settings);
     AppSettings loaded;
     LoadSettings(store, loaded, 3);
+    QFile::remove(copy);
     return loaded;
 }
 
@@ -82,6 +88,12 @@ void TestDamagedSettings::damagedFileGivesDefaultsAndSavesWhole_data()
         << QByteArray::fromBase64("W1NldHRpbmdzXQpvRm50U2l6ZT1hYmMKQm9va01hcmtJRDO9dGV4dApCb29rTf//"
                                   "YGAABIoYPTEyLjUsYGAABIoYPTEyLjUsZm9pZVZOb3RlPTIK")
         << 12 << false;
+    // Also found by fuzzing: an escape that gives half of a surrogate pair,
+    // which the UTF-8 file cannot hold; it read back as U+FFFD, unlike what
+    // had been read, and every save was refused.
+    QTest::newRow("half a surrogate pair in an escape")
+        << good + "CommunityName=Bah\\xe1'\\xedf73\\ ox Haifa\n"
+        << 14 << false;
     // The same spelling twice: the later line holds, as the file format has it.
     QTest::newRow("a key twice") << good + "FontSize=16\nfontsize=9\n" << 16 << false;
 }
