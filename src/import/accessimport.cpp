@@ -368,6 +368,14 @@ bool Importer::copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *r
     mdb_rewind_table(table.get());
     table->cur_pg_num = 1;
     table->cur_row = 0;
+    // libmdb walks the table's pages through its page map without checking
+    // that there is one (found by fuzzing: a damaged table definition).
+    if (table->num_cols != 0 && (!table->usage_map || table->map_sz == 0)) {
+        if (table->num_rows == 0)
+            return true;
+        *error = damaged(QStringLiteral("table \"%1\" has no list of its pages").arg(tableName));
+        return false;
+    }
     if (table->num_cols == 0 || !mdb_read_next_dpg(table.get())) {
         if (table->num_rows == 0)
             return true;

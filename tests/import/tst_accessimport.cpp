@@ -121,10 +121,10 @@ private:
         return path;
     }
 
-    QString patchedCopy(
-        const QString &fixture, const QString &name, std::initializer_list<qint64> at, char byte)
+    QString patchedCopy(const QString &fixture, const QString &name,
+        std::initializer_list<qint64> at, char byte, qint64 keepBytes = -1)
     {
-        const QString path = damagedCopy(fixture, name, -1, 0, 0);
+        const QString path = damagedCopy(fixture, name, keepBytes, 0, 0);
         QFile copy(path);
         if (path.isEmpty() || !copy.open(QIODevice::ReadWrite))
             return {};
@@ -303,6 +303,10 @@ private slots:
         // catalogue's properties for ever; the import stops at its time limit.
         QTest::newRow("a catalogue libmdb reads for ever") << "endless"
                                                            << ": damaged";
+        // Found by fuzzing: a table whose definition has lost its page map,
+        // which libmdb would read through a null pointer.
+        QTest::newRow("a table without a list of its pages") << "unmapped"
+                                                             << ": damaged";
         // Also found by fuzzing: four bytes cleared make libmdb grow without end.
         QTest::newRow("a catalogue libmdb reads without end of memory") << "growing"
                                                                         << ": damaged";
@@ -323,6 +327,9 @@ private slots:
             REQUIRE_FIXTURES();
             if (kind == QLatin1String("encrypted"))
                 source = fixtureFolder() + QStringLiteral("/office-agile-4.2.accdb");
+            else if (kind == QLatin1String("unmapped"))
+                source = patchedCopy("testIndexCodesV1997.mdb", "unmapped.mdb",
+                    { 24590, 24591, 24592, 24593, 24594, 24595, 38523 }, '\0', 42310);
             else if (kind == QLatin1String("growing"))
                 source = patchedCopy("fixedNumericTestV2000.mdb", "growing.mdb",
                     { 129017, 129020, 129021, 129043 }, '\0');
