@@ -187,13 +187,14 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
         target.bindNull(parameter);
         return true;
     }
-    const unsigned char *raw = m_mdb->pg_buf + field.start;
     int size = field.siz;
     if (field.start < 0 || size < 0 || field.start + size > m_mdb->fmt->pg_size) {
         *error = damaged(QStringLiteral("a row of table \"%1\" runs past its page")
                              .arg(QString::fromUtf8(column->table->name)));
         return false;
     }
+    // Only now: a position past the page is not even to be pointed at (found by fuzzing).
+    const unsigned char *raw = m_mdb->pg_buf + field.start;
     // A calculated column stores its result after a 20-byte header whose last
     // word is the result's length.
     // An empty result of a number or date is NULL.
