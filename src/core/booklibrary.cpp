@@ -44,6 +44,17 @@ bool hasProbeFile(const QString &folder)
     return std::any_of(names.begin(), names.end(), [](const QString &n) { return n.size() >= 6; });
 }
 
+// "/usr/share/orvalis", "/usr/bin/../share/orvalis/" and a symbolic link
+// to it are the same folder.
+bool isSameFolder(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.canonicalFilePath().isEmpty() || second.canonicalFilePath().isEmpty())
+        return QDir::cleanPath(first.absoluteFilePath())
+            == QDir::cleanPath(second.absoluteFilePath());
+    return first.canonicalFilePath() == second.canonicalFilePath();
+}
+
 } // namespace
 
 bool BookLibrary::FindBooks(const BookPlaces &places)
@@ -55,16 +66,21 @@ bool BookLibrary::FindBooks(const BookPlaces &places)
     m_copies.clear();
     m_copiesFolder = places.copiesFolder;
 
+    QStringList installed = places.systemFolders;
+    if (!places.prefixFolder.isEmpty() && !installed.contains(places.prefixFolder))
+        installed.append(places.prefixFolder);
+
     QString pattern = QStringLiteral("95*.mdb");
     if (!places.userDataFolder.isEmpty() && hasProbeFile(places.userDataFolder)) {
         m_folder = places.userDataFolder;
     } else if (!places.workingFolder.isEmpty() && hasProbeFile(places.workingFolder)) {
         m_folder = places.workingFolder;
         pattern = QStringLiteral("*.mdb");
+        // Started from inside an installed folder ("cd /usr/share/orvalis"):
+        // the books are still every user's, not this user's to write.
+        m_installed = std::any_of(installed.begin(), installed.end(),
+            [&](const QString &folder) { return isSameFolder(folder, places.workingFolder); });
     } else {
-        QStringList installed = places.systemFolders;
-        if (!places.prefixFolder.isEmpty() && !installed.contains(places.prefixFolder))
-            installed.append(places.prefixFolder);
         for (const QString &folder : installed) {
             if (hasProbeFile(folder)) {
                 m_folder = folder;

@@ -14,6 +14,8 @@ private slots:
     void findsBooksInTheFirstPlaceThatHasThem();
     void prefixFolderIsFoundFromTheProgramsPlace_data();
     void prefixFolderIsFoundFromTheProgramsPlace();
+    void workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled_data();
+    void workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled();
     void unreadableBookIsLeftOutAndTheRestLoad();
     void missingFirstBookIsLeftToTheCaller();
 
@@ -108,6 +110,40 @@ void TestBookLibrary::prefixFolderIsFoundFromTheProgramsPlace()
     QFETCH(QString, programFolder);
     QFETCH(QString, prefixFolder);
     QCOMPARE(BookPlaces::prefixFolderOf(programFolder), prefixFolder);
+}
+
+void TestBookLibrary::workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled_data()
+{
+    // Started from inside the folder the books were installed to, e.g.
+    // "cd /usr/share/orvalis && orvalis": the working folder wins, yet its
+    // books are still every user's and are to be read through a copy.
+    QTest::addColumn<QString>("workingFolder");
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("a system folder") << "sys" << true;
+    QTest::newRow("the install prefix, spelled another way") << "bin/../prefix/." << true;
+    QTest::newRow("a folder of the user's own") << "work" << false;
+}
+
+void TestBookLibrary::workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled()
+{
+    QFETCH(QString, workingFolder);
+    QFETCH(bool, installed);
+
+    QDir(m_dir.path()).removeRecursively();
+    for (const QString folder : { "sys", "prefix", "work", "bin" }) {
+        QDir().mkpath(m_dir.filePath(folder));
+        QFile book(m_dir.filePath(folder + QStringLiteral("/95a.mdb")));
+        QVERIFY(book.open(QIODevice::WriteOnly));
+    }
+    BookPlaces places;
+    places.workingFolder = m_dir.filePath(workingFolder);
+    places.systemFolders = { m_dir.filePath(QStringLiteral("sys")) };
+    places.prefixFolder = m_dir.filePath(QStringLiteral("prefix"));
+
+    BookLibrary library;
+    QVERIFY(library.FindBooks(places));
+    QCOMPARE(library.BookFolder(), QDir::cleanPath(places.workingFolder) + u'/');
+    QCOMPARE(library.booksAreInstalled(), installed);
 }
 
 void TestBookLibrary::unreadableBookIsLeftOutAndTheRestLoad()
