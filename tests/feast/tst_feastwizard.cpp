@@ -120,6 +120,7 @@ private slots:
     void previousFromStepFiveKeepsTheWritings();
     void closingForgetsTheInputsButNotTheWritings();
     void printMakesOneJobPerWriting();
+    void printToAFileKeepsEveryWriting();
     void cancelledPrintIsSilentAndStaysAtStepFive();
     void saveWritesTheDocumentSaysWhereAndCloses();
     void saveCancelledOrDeclinedWritesNothingAndCloses_data();
@@ -602,6 +603,30 @@ void TestFeastWizard::printMakesOneJobPerWriting()
     QVERIFY(m_host->scripted.messages.isEmpty());
     QVERIFY(wizard()->isVisible());
     QCOMPARE(wizard()->CurrentStep, 5);
+}
+
+// A file holds one job: each writing after the first gets a numbered file of
+// its own rather than replacing the one before.
+void TestFeastWizard::printToAFileKeepsEveryWriting()
+{
+    if (!canReadPdf())
+        QSKIP("pdftotext (poppler-utils) is needed to read the printed PDF back");
+    chooseWritings({ 0, 1, 3 });
+    const QString pdf = m_dir.filePath(QStringLiteral("writings.pdf"));
+    m_host->scripted.printers = { ScriptedPrompts::PrinterChoice { pdf, 1 } };
+    button(QStringLiteral("cmdOutput(0)"))->click();
+
+    const QString files[] = { pdf, m_dir.filePath(QStringLiteral("writings-2.pdf")),
+        m_dir.filePath(QStringLiteral("writings-3.pdf")) };
+    const int pages[] = { 2, 5, 12 };
+    for (int job = 0; job < 3; ++job) {
+        const QStringList printed = pdfPages(files[job]);
+        QCOMPARE(printed.size(), 1);
+        QVERIFY2(printed.first().contains(QStringLiteral("Writing %1 on love").arg(pages[job])),
+            qPrintable(printed.first()));
+    }
+    // The next print dialog offers the file the user chose.
+    QCOMPARE(m_host->dialog.printer().outputFileName(), pdf);
 }
 
 void TestFeastWizard::cancelledPrintIsSilentAndStaysAtStepFive()
