@@ -176,8 +176,13 @@ void Annotations::findBookmarkedParagraph(int slot)
     for (int i = 0; i < library.count(); ++i)
         names.append(library.book(i).BookName);
     // Not found: the paragraph is looked for in the open book.
-    if (const std::optional<int> book = Bookmarks::bookIndex(names, bookmark.bookName))
+    if (const std::optional<int> book = Bookmarks::bookIndex(names, bookmark.bookName)) {
         m_host.DoBookChange(*book);
+        // A book that could not be opened has said so; the same ID in the
+        // open book is another paragraph, so the reader stays where they are.
+        if (library.CurrentBook != *book)
+            return;
+    }
     m_host.dataMain().find(DataSource::Find::First, Criterion::idEquals(bookmark.id));
 }
 

@@ -9,6 +9,7 @@
 #include "testprogramfolder.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -34,6 +35,7 @@ private slots:
     void editorChanges();
     void emptiedSlotIsRefilledByTheNextAdd();
     void goToSwitchesBookEvenWhenItIsOpen();
+    void bookmarkInABookThatHasGoneStaysPut();
     void bookmarkOutsideTheQueryResult();
     void editorWithoutBookmarksOrSelection();
     void editorKeyboard();
@@ -329,6 +331,30 @@ void TestBookmarks::goToSwitchesBookEvenWhenItIsOpen()
                 ->toPlainText()
                 .startsWith(QStringLiteral("Paragraph 10\n")));
     QVERIFY(m_folder.prompts.messages.isEmpty());
+}
+
+void TestBookmarks::bookmarkInABookThatHasGoneStaysPut()
+{
+    storeBookmarks({ "in the second" }, QStringLiteral("Second Book"));
+    start();
+    goToId(5);
+    QVERIFY(QFile::remove(m_folder.bookPath(QStringLiteral("95second.mdb"))));
+
+    // The book cannot be opened: the same record ID in the open book is
+    // not the bookmarked paragraph.
+    main()->menu().bookmark->actions()[3]->trigger();
+    QCOMPARE(m_folder.prompts.messages.size(), 1);
+    QVERIFY(
+        m_folder.prompts.messages[0].text.endsWith(QStringLiteral("95second.mdb: file not found")));
+    QCOMPARE(m_app->library().CurrentBook, 0);
+    QCOMPARE(currentId(), 5);
+
+    m_folder.prompts.messages.clear();
+    BookmarkEditor *editor = openEditor();
+    clickLine(editor, 0);
+    editor->cmdBookmarkClick(1);
+    QCOMPARE(m_folder.prompts.messages.size(), 1);
+    QCOMPARE(currentId(), 5);
 }
 
 void TestBookmarks::bookmarkOutsideTheQueryResult()
