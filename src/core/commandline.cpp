@@ -14,6 +14,10 @@ struct OrvalisOptions {
         : help(parser.addHelpOption())
         , version(parser.addVersionOption())
     {
+        // Qt's own one-dash options (-reverse, -stylesheet, -platformtheme)
+        // are whole words: read as runs of single letters, their h or v
+        // would ask for the help or the version instead of the program.
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.setApplicationDescription(
             QStringLiteral("The Orvalis: read books of scripture a page at a time, find words, "
                            "and keep notes and bookmarks.\n"

@@ -30,6 +30,10 @@ private slots:
         QTest::newRow("-v") << QStringList { "-v" } << version;
         QTest::newRow("help wins") << QStringList { "--version", "--help" } << help;
         QTest::newRow("after -- only names") << QStringList { "--", "--help" } << run;
+        // Qt's own one-dash options are words, not runs of letters holding h or v.
+        QTest::newRow("Qt's -reverse") << QStringList { "-reverse" } << run;
+        QTest::newRow("Qt's -stylesheet") << QStringList { "-stylesheet", "dark.qss" } << run;
+        QTest::newRow("Qt's -platformtheme") << QStringList { "-platformtheme", "gtk3" } << run;
     }
     void answersHelpAndVersionAndIgnoresTheRest()
     {
