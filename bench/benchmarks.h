@@ -61,3 +61,13 @@ void findNextInTenParagraphPage(benchmark::State &state);
 void composeLongParagraphPage(benchmark::State &state);
 void findMissInLongParagraph(benchmark::State &state);
 void findNextInLongParagraphPage(benchmark::State &state);
+
+// The import of an Access fixture (../shared/jet-fixtures) into a new SQLite
+// file: in this process, and through orvalis-import in a child process as the
+// reader does it. Counts the rows and the time per row.
+void importAccessFixture(benchmark::State &state, const char *fixture);
+void importAccessFixtureInChild(benchmark::State &state, const char *fixture);
+// Start-up's part of the library with one book, the bench book: read from its
+// own file, or as the twin of an Access original that has not changed.
+void startWithNativeBook(benchmark::State &state);
+void startWithImportedBook(benchmark::State &state);

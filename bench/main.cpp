@@ -24,6 +24,15 @@ const char FeastDocument[] = "FeastDocumentOfNineteen";
 const char ExportSaveFile[] = "ExportLargestPage/SaveFile";
 const char ExportDirect[] = "ExportLargestPage/DirectWrite";
 const char PrintPdf[] = "PrintLargestPageToPdf";
+const char ImportNorthwind[] = "ImportAccess/Northwind.mdb";
+const char ImportNwind[] = "ImportAccess/nwind.mdb";
+const char ImportIndexCodes[] = "ImportAccess/testIndexCodesV1997.mdb";
+const char ImportNorthwindChild[] = "ImportAccessInChild/Northwind.mdb";
+const char StartNative[] = "StartWithBook/Native";
+const char StartImported[] = "StartWithBook/Imported";
+// A shared machine's load moves single runs by some 10 %: the median of 7.
+const char StartNativeMedian[] = "StartWithBook/Native/repeats:7";
+const char StartImportedMedian[] = "StartWithBook/Imported/repeats:7";
 const char NoteMiss[] = "NoteSearchMissAllNotesFilled";
 const char NoteWrite[] = "NoteWriteCommit";
 // The name under which its median is reported.
@@ -85,6 +94,21 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark(MissAnyPart, findMissAnyPart)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(Headers, fillHeadersToTheLimit)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(InPageNext, findNextInTenParagraphPage)->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark(ImportNorthwind, importAccessFixture, "Northwind.mdb")
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(ImportNwind, importAccessFixture, "nwind.mdb")->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(ImportIndexCodes, importAccessFixture, "testIndexCodesV1997.mdb")
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(ImportNorthwindChild, importAccessFixtureInChild, "Northwind.mdb")
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(StartNative, startWithNativeBook)
+        ->Unit(kMillisecond)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark(StartImported, startWithImportedBook)
+        ->Unit(kMillisecond)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true);
 }
 
 // No target when targetMs is 0.
@@ -107,6 +131,13 @@ void printRatio(std::FILE *out, const RecordingReporter &times, const char *what
     const auto bottom = times.milliseconds(denominator);
     if (top && bottom && *bottom > 0)
         std::fprintf(out, "  %-34s %10.2f\n", what, *top / *bottom);
+}
+
+void printPerRow(
+    std::FILE *out, const RecordingReporter &times, const char *name, const char *what, int rows)
+{
+    if (const auto ms = times.milliseconds(name))
+        std::fprintf(out, "  %-34s %10.2f us\n", what, *ms * 1000.0 / rows);
 }
 
 void printSummary(std::FILE *out, const RecordingReporter &times)
@@ -146,6 +177,18 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     printTime(out, times, MissAnyPart, "find miss, Any Part", 16);
     printTime(out, times, Headers, "headers index of 500 lines", 16);
     printTime(out, times, InPageNext, "in-page Next, 10 paragraphs", 1);
+    std::fprintf(out, "Access import (3 MB Northwind files, target <= 1000 ms each):\n");
+    printTime(out, times, ImportNorthwind, "Northwind.mdb (Jet 4, 3,204 rows)", 1000);
+    printTime(out, times, ImportNwind, "nwind.mdb (Jet 3, 4,032 rows)", 1000);
+    printTime(out, times, ImportIndexCodes, "testIndexCodesV1997 (1,536 rows)");
+    printTime(out, times, ImportNorthwindChild, "Northwind.mdb in orvalis-import", 1000);
+    printPerRow(out, times, ImportIndexCodes, "testIndexCodesV1997, per row", 1536);
+    printPerRow(out, times, ImportNorthwind, "Northwind.mdb, per row", 3204);
+    printPerRow(out, times, ImportNwind, "nwind.mdb, per row", 4032);
+    std::fprintf(out, "Start-up's library with one book (target: imported within 10 %%):\n");
+    printTime(out, times, StartNativeMedian, "native book (median)");
+    printTime(out, times, StartImportedMedian, "imported book, twin unchanged (median)");
+    printRatio(out, times, "imported / native", StartImportedMedian, StartNativeMedian);
     std::fprintf(out,
         "A ratio is how many times longer the engine's find takes than the other way of\n"
         "scanning every body of the book; below 1 the engine is the faster. SQLite's LIKE\n"

@@ -76,10 +76,19 @@ bool runImportCommand(const ImportCommand &command, const QString &accessPath,
         process.kill();
     });
     process.start(command.program, { accessPath, target });
-    slow.start(command.slowAfterMs);
-    limit.start(command.timeLimitMs);
-    if (process.state() != QProcess::NotRunning || process.error() != QProcess::FailedToStart)
+    if (!QCoreApplication::instance()) {
+        // No event loop to show progress in (a command-line caller): wait.
+        if (!process.waitForFinished(command.timeLimitMs)
+            && process.state() != QProcess::NotRunning) {
+            timedOut = true;
+            process.kill();
+        }
+    } else if (process.state() != QProcess::NotRunning
+        || process.error() != QProcess::FailedToStart) {
+        slow.start(command.slowAfterMs);
+        limit.start(command.timeLimitMs);
         loop.exec();
+    }
     slow.stop();
     limit.stop();
     if (process.state() != QProcess::NotRunning)
