@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <utility>
+
 namespace {
 const QString QueryDialogName = QStringLiteral("frmQuery");
 }
@@ -99,8 +101,14 @@ bool HeadersWindow::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // The line is gone to when Enter is released, not by the default
-            // button at the press.
-            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+            // button at the press. Only a press made in the list counts: the
+            // Enter that opened the index (the query dialog's OK, a menu
+            // entry) is released here too, and must not close it at once.
+            if (key->isAutoRepeat())
+                return true;
+            if (event->type() == QEvent::KeyPress)
+                m_enterPressedInList = true;
+            else if (std::exchange(m_enterPressedInList, false))
                 GoToHeader();
             return true;
         }

@@ -37,6 +37,7 @@ private:
     DeactivationWatch *m_watch;
     std::vector<qint16> m_headerIds;
     bool m_gone = false;
+    bool m_enterPressedInList = false;
     QListWidget *lstAll;
     QPushButton *cmdOk;
     QPushButton *cmdAll;

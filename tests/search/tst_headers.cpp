@@ -31,6 +31,7 @@ private slots:
     void listsFromThePageShownAndKeepsIt();
     void goesToALine_data();
     void goesToALine();
+    void enterReleasedWithoutAPressInTheListStaysOpen();
     void queryWithTheHeaderOption();
     void emptyQueryWithTheHeaderOptionListsTheBook();
     void activatingAnotherWindowBeepsAndBringsItBack();
@@ -156,6 +157,24 @@ void TestHeaders::goesToALine()
     QVERIFY(m_prompts.messages.isEmpty());
     runDeferredDeletes();
     QVERIFY(window.isNull());
+}
+
+void TestHeaders::enterReleasedWithoutAPressInTheListStaysOpen()
+{
+    // The Enter that pressed the query dialog's OK (or chose the menu entry)
+    // is released after the index has taken the focus.
+    QPointer<HeadersWindow> window = openFromButton();
+    QVERIFY(window);
+    const QString shown = pageText();
+    list()->setCurrentRow(4);
+    QTest::keyRelease(list(), Qt::Key_Return);
+    runDeferredDeletes();
+    QVERIFY(window);
+    QVERIFY(window->isVisible());
+    QCOMPARE(pageText(), shown);
+
+    QTest::keyClick(list(), Qt::Key_Return);
+    QCOMPARE(pageText().section(u'\n', 0, 0), QStringLiteral("Paragraph 5"));
 }
 
 void TestHeaders::queryWithTheHeaderOption()
