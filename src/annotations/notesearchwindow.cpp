@@ -25,6 +25,7 @@ NoteSearchWindow::NoteSearchWindow(AnnotationHost &host, Prompts &prompts, QWidg
     lblNoteSearch = new QLabel(QStringLiteral("Find what:"), this);
     lblNoteSearch->setObjectName(QStringLiteral("lblNoteSearch"));
     placeInTwips(*lblNoteSearch, 105, 630, 840, 255);
+    shrinkCaptionToFit(*lblNoteSearch);
     txtNoteSearch = new QLineEdit(this);
     txtNoteSearch->setObjectName(QStringLiteral("txtNoteSearch"));
     txtNoteSearch->setAccessibleName(QStringLiteral("Find what:"));
@@ -41,6 +42,7 @@ NoteSearchWindow::NoteSearchWindow(AnnotationHost &host, Prompts &prompts, QWidg
         cmdNoteSearch[i] = captionedButton(this, QStringLiteral("cmdNoteSearch(%1)").arg(i),
             QString::fromUtf8(buttons[i].caption));
         placeInTwips(*cmdNoteSearch[i], buttons[i].left, buttons[i].top, buttons[i].width, 375);
+        shrinkCaptionToFit(*cmdNoteSearch[i]);
         connect(
             cmdNoteSearch[i], &QPushButton::clicked, this, [this, i] { cmdNoteSearchClick(i); });
     }

@@ -24,3 +24,13 @@ QPushButton *captionedButton(QWidget *parent, const QString &objectName, const Q
 // deleted when it closes.
 void setUpDialogWindow(QDialog &dialog, const QString &objectName, const QString &caption,
     double widthTwips, double heightTwips);
+
+// The width a label's or push button's caption needs to be read whole: its
+// text plus the button's margins and frame (not the style's least button
+// width, which says nothing about the caption).
+int captionWidth(const QWidget &control);
+
+// Writes a caption that does not fit its control smaller, half a point at a
+// time down to 6 points, rather than moving or widening the control: the
+// design's sizes were drawn for a narrower font than the desktop's.
+void shrinkCaptionToFit(QWidget &control);

@@ -1,12 +1,14 @@
 #include "annotations.h"
 #include "application.h"
 #include "datasource.h"
+#include "dialogcontrols.h"
 #include "mainwindow.h"
 #include "notesearchwindow.h"
 #include "testbook.h"
 #include "testprogramfolder.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +31,7 @@ private slots:
     void unclosedListEndsTheSearchWithItsReason();
     void queryModeSearchesOnlyTheResult();
     void enterFindsFirstAndEscCloses();
+    void everyCaptionFitsItsControl();
 
 private:
     QString book() const { return m_folder.bookPath(QStringLiteral("95notes.mdb")); }
@@ -203,4 +206,20 @@ void TestNoteSearch::enterFindsFirstAndEscCloses()
 }
 
 QTEST_MAIN(TestNoteSearch)
+
+void TestNoteSearch::everyCaptionFitsItsControl()
+{
+    NoteSearchWindow *window = open();
+    QVERIFY(window);
+    QList<QWidget *> captioned { window->findChild<QLabel *>(QStringLiteral("lblNoteSearch")) };
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        captioned << button;
+    QCOMPARE(captioned.size(), 5);
+    for (QWidget *control : captioned)
+        QVERIFY2(captionWidth(*control) <= control->width(),
+            qPrintable(control->objectName()
+                + QStringLiteral(" needs %1 pixels, has %2")
+                      .arg(captionWidth(*control))
+                      .arg(control->width())));
+}
 #include "tst_notesearch.moc"
