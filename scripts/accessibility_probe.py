@@ -17,6 +17,13 @@ index's list "Headers", whose first line is that of the first verse:
 
     list 'Headers'  500 lines, first: ' Page: 1  1 In the beginning God created...'
 
+Last it opens Tools, "Find Your Note..." and BookMark, "Edit/Remove
+BookMarks" through their menu entries, as a screen reader user would, and
+checks that the note search box is read as "Find what:" and the bookmark
+list as "Bookmarks":
+
+    text 'Find what:'
+    list 'Bookmarks'
 
 Exits 0 when all holds, 1 with the reason otherwise. Run by
 scripts/check-accessibility, which sets up the buses and starts the program.
@@ -39,6 +46,9 @@ FIRST_HEADER = " Page: 1  " + FIRST_VERSE[:40]
 WAIT_SECONDS = 15
 # A guard against a tree that never ends (a broken parent/child link).
 MAX_OBJECTS = 5000
+# The menu entries that open the windows, and the names their boxes are read by.
+MENU_ENTRIES = ("Find Your Note...", "Edit/Remove BookMarks")
+NAMED_BOXES = {"Find what:": "text", "Bookmarks": "list"}
 
 
 def find_application():
@@ -96,6 +106,32 @@ def read_tree(app):
                 line += "  text: %r" % shorten(text)
         lines.append(line)
     return lines, texts
+
+
+def open_windows(app):
+    """Runs the menu entries that open the note search and the bookmark editor."""
+    for entry in MENU_ENTRIES:
+        for _, accessible in walk(app):
+            if accessible.name == entry and accessible.getRoleName() == "menu item":
+                accessible.queryAction().doAction(0)
+                break
+        else:
+            return "no menu item named %r" % entry
+    return None
+
+
+def box_problems(app):
+    """What is wrong with the names of the opened windows' boxes."""
+    roles = {name: set() for name in NAMED_BOXES}
+    for _, accessible in walk(app):
+        if accessible.name in NAMED_BOXES:
+            roles[accessible.name].add(accessible.getRoleName())
+    problems = []
+    for name, role in NAMED_BOXES.items():
+        if role not in roles[name]:
+            found = ", ".join(sorted(roles[name])) or "none"
+            problems.append("no %s named %r (found: %s)" % (role, name, found))
+    return problems
 
 
 def shorten(text, length=70):
@@ -203,6 +239,26 @@ def main():
         print("FAIL: " + problem, file=sys.stderr)
         return 1
     print("OK: the headers index's list %r is readable" % HEADERS_LIST)
+
+    problems = ["not read yet"]
+    failure = open_windows(app)
+    if failure:
+        problems = [failure]
+    else:
+        deadline = time.monotonic() + WAIT_SECONDS
+        while time.monotonic() < deadline:
+            try:
+                problems = box_problems(app)
+                if not problems:
+                    break
+            except Exception as error:  # the windows may still be opening
+                problems = ["reading the tree failed: %s" % error]
+            time.sleep(0.5)
+    if problems:
+        for problem in problems:
+            print("FAIL: " + problem, file=sys.stderr)
+        return 1
+    print("OK: the note search box is read as 'Find what:', the bookmark list as 'Bookmarks'")
     return 0
 
 
