@@ -7,13 +7,21 @@ namespace {
 
 struct OrvalisOptions {
     QCommandLineParser parser;
-    QCommandLineOption help;
-    QCommandLineOption version;
+    QCommandLineOption help { { QStringLiteral("h"), QStringLiteral("help") },
+        QStringLiteral("Displays help on commandline options.") };
+    // The parser's own help option would list --help-all as "help including
+    // Qt specific options", which an answer given before any display is
+    // opened cannot show; it is still taken, unlisted, for the same help.
+    QCommandLineOption helpAll { QStringLiteral("help-all"), QString() };
+    QCommandLineOption version { { QStringLiteral("v"), QStringLiteral("version") },
+        QStringLiteral("Displays version information.") };
 
     OrvalisOptions()
-        : help(parser.addHelpOption())
-        , version(parser.addVersionOption())
     {
+        helpAll.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(help);
+        parser.addOption(helpAll);
+        parser.addOption(version);
         // Qt's own one-dash options (-reverse, -stylesheet, -platformtheme)
         // are whole words: read as runs of single letters, their h or v
         // would ask for the help or the version instead of the program.
@@ -34,8 +42,7 @@ CommandLineRequest readCommandLine(const QStringList &arguments)
     // An unknown option makes parse() report an error, yet the known ones are
     // still read: the error is what "ignored" means here.
     options.parser.parse(arguments);
-    // --help-all is the parser's own longer help; the short one says it all.
-    if (options.parser.isSet(options.help) || options.parser.isSet(QStringLiteral("help-all")))
+    if (options.parser.isSet(options.help) || options.parser.isSet(options.helpAll))
         return CommandLineRequest::ShowHelp;
     if (options.parser.isSet(options.version))
         return CommandLineRequest::ShowVersion;

@@ -51,6 +51,9 @@ private slots:
         QVERIFY2(help.startsWith(QStringLiteral("Usage: ")), qPrintable(help));
         QVERIFY(help.contains(QStringLiteral("--help")));
         QVERIFY(help.contains(QStringLiteral("--version")));
+        // --help-all would promise Qt's options, which the terminal answer,
+        // made before any display is opened, cannot list.
+        QVERIFY2(!help.contains(QStringLiteral("--help-all")), qPrintable(help));
         QVERIFY(help.contains(QStringLiteral("The Orvalis")));
         QVERIFY(commandLineAnswer(CommandLineRequest::Run).isEmpty());
     }
