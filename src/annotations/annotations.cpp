@@ -116,8 +116,7 @@ void Annotations::goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bo
     takeBackFromEditor(bookmarks); // keeps every Update and Delete made so far
     DataSource &data = m_host.dataMain();
     editor.watch().whilePrompting([&] {
-        findBookmarkedParagraph(slot);
-        if (data.noMatch()) {
+        if (findBookmarkedParagraph(slot) && data.noMatch()) {
             m_prompts.message(
                 QStringLiteral("Unable to find your bookmark. Returning you to page 1."),
                 MessageIcon::Critical);
@@ -164,11 +163,10 @@ void Annotations::RefreshBookmarkMenu()
 
 bool Annotations::GoToBookmark(int slot)
 {
-    findBookmarkedParagraph(slot);
-    return !m_host.dataMain().noMatch();
+    return findBookmarkedParagraph(slot) && !m_host.dataMain().noMatch();
 }
 
-void Annotations::findBookmarkedParagraph(int slot)
+bool Annotations::findBookmarkedParagraph(int slot)
 {
     const BookmarkSlot bookmark = m_bookmarks.slot[size_t(slot)];
     const BookLibrary &library = m_host.library();
@@ -181,9 +179,9 @@ void Annotations::findBookmarkedParagraph(int slot)
         // A book that could not be opened has said so; the same ID in the
         // open book is another paragraph, so the reader stays where they are.
         if (library.CurrentBook != *book)
-            return;
+            return false;
     }
-    m_host.dataMain().find(DataSource::Find::First, Criterion::idEquals(bookmark.id));
+    return m_host.dataMain().find(DataSource::Find::First, Criterion::idEquals(bookmark.id));
 }
 
 void Annotations::readStoredBookmarks()

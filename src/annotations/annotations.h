@@ -45,7 +45,10 @@ private:
     // False when refused: the add dialog then stays open.
     bool addBookmark(const QString &description);
     void goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bookmarks, int slot);
-    void findBookmarkedParagraph(int slot);
+    // False when no find ran (the book could not be opened, or a note that
+    // cannot be saved keeps the row): the data source's noMatch() then tells
+    // of some earlier find, not of this bookmark.
+    bool findBookmarkedParagraph(int slot);
     // Ok and Go to of the editor: its table, with what another copy added
     // to the store meanwhile, goes into the table and the store.
     void takeBackFromEditor(const BookmarkTable &edited);

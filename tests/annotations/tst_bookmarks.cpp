@@ -349,6 +349,10 @@ void TestBookmarks::bookmarkInABookThatHasGoneStaysPut()
     QCOMPARE(m_app->library().CurrentBook, 0);
     QCOMPARE(currentId(), 5);
 
+    // An earlier find that missed does not make the editor's Go to report
+    // the bookmark as not found and go to page 1.
+    main()->dataMain().find(DataSource::Find::First, Criterion::idEquals(999));
+    QVERIFY(main()->dataMain().noMatch());
     m_folder.prompts.messages.clear();
     BookmarkEditor *editor = openEditor();
     clickLine(editor, 0);
