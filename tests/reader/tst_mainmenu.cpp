@@ -42,6 +42,8 @@ private slots:
     void shortcutsWorkInsideTheTextBoxes_data();
     void shortcutsWorkInsideTheTextBoxes();
     void unbuiltEntriesLeaveTheirKeysToTheTextBoxes();
+    void menuTitlesKeepTheirAccessKeys_data();
+    void menuTitlesKeepTheirAccessKeys();
     void everyControlHasAnAccessibleName();
     void screenReaderHearsTheCaptionAndTheShownPageLabel();
 
@@ -324,6 +326,33 @@ void TestMainMenu::shortcutsWorkInsideTheTextBoxes()
     QCOMPARE(fired, action.isEmpty() ? QStringList() : QStringList { action });
     if (action == QStringLiteral("mnuPara(10)"))
         QCOMPARE(m_app->settings().display.ParagraphsPerPage, qint16(10));
+}
+
+void TestMainMenu::menuTitlesKeepTheirAccessKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("menu");
+    // "&First" and "&Headers" share their letters with "&File" and "&Help".
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << QStringLiteral("&File");
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << QStringLiteral("&Help");
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << QStringLiteral("&Tools");
+}
+
+void TestMainMenu::menuTitlesKeepTheirAccessKeys()
+{
+    QFETCH(int, key);
+    QFETCH(QString, menu);
+
+    QSignalSpy firstPressed(
+        main()->findChild<QPushButton *>(QStringLiteral("cmdFind(2)")), &QPushButton::clicked);
+    QPlainTextEdit *page = box("txtMain");
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key(key), Qt::AltModifier);
+    auto *opened = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(opened);
+    QCOMPARE(opened->title(), menu);
+    opened->close();
+    QCOMPARE(firstPressed.count(), 0);
 }
 
 void TestMainMenu::unbuiltEntriesLeaveTheirKeysToTheTextBoxes()
