@@ -203,13 +203,16 @@ bool DataSource::commitNote(NoteCommit when)
     }
     QString error;
     if (!m_book->writeNote(p->rowid, *toStore, &error)) {
-        if (when == NoteCommit::BeforeLeaving || !m_failureTold)
+        // Marked as told before telling: the pause timer may fire while the
+        // message is still open, and must not tell it again on top.
+        const bool tell = when == NoteCommit::BeforeLeaving || !m_failureTold;
+        m_failureTold = true;
+        if (tell)
             emit noteWriteFailed(QStringLiteral("Your note could not be saved in ")
                 + QDir::toNativeSeparators(m_book->path()) + QStringLiteral(":\r\n\r\n") + error
                 + QStringLiteral("\r\n\r\nThe note is still in the note box; the page "
                                  "stays where it is until the note can be saved or "
                                  "your change is undone."));
-        m_failureTold = true;
         return false;
     }
     endEdit();

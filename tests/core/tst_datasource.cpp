@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <thread>
+#include <utility>
 
 class TestDataSource : public QObject {
     Q_OBJECT
@@ -363,6 +364,19 @@ void TestDataSource::failedWriteWhileTypingIsToldOncePerEdit()
     source.editNote(QStringLiteral("other"));
     QVERIFY(!source.commitNote(DataSource::NoteCommit::WhileTyping));
     QCOMPARE(failed.count(), 3);
+
+    // The pause timer can fire while the message about leaving the row is
+    // still open: the reader is not told a second time on top of it.
+    source.discardNote();
+    source.editNote(QStringLiteral("again"));
+    bool timerFired = false;
+    connect(&source, &DataSource::noteWriteFailed, &source, [&] {
+        if (!std::exchange(timerFired, true))
+            source.commitNote(DataSource::NoteCommit::WhileTyping);
+    });
+    QVERIFY(!source.moveNext());
+    QVERIFY(timerFired);
+    QCOMPARE(failed.count(), 4);
     QFile::setPermissions(bookPath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
