@@ -121,6 +121,9 @@ QString BookLibrary::prepareBook(int index)
     if (!m_installed || m_copiesFolder.isEmpty() || index < 0 || index >= count()
         || m_copies.count(book(index).DatabaseFile))
         return QString();
+    // An Access book is read through its twin, which is already the user's own.
+    if (!book(index).OpenedFile.isEmpty())
+        return QString();
     const QString installed = bookPath(index);
     // A book that has gone is told as such when it is opened.
     if (!FileExists(installed))

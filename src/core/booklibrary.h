@@ -102,7 +102,8 @@ public:
 
     // Makes an installed book writable for this user before it is opened: it
     // is read through the user's copy from then on (see bookcopies.h). Books
-    // of the user's own folders are left as they are. Returns what the
+    // of the user's own folders, and Access books (read through their twins),
+    // are left as they are. Returns what the
     // reader must be told (a copy that could not be made, notes set aside),
     // or an empty text.
     QString prepareBook(int index);

@@ -158,6 +158,25 @@ private slots:
         QCOMPARE(again->library().bookPath(1), twin);
     }
 
+    void anInstalledAccessBookIsReadThroughItsTwinAlone()
+    {
+        // The twin is already the user's own and writable: a copy of it for
+        // notes would never be read, yet be made and checked at every start.
+        REQUIRE_FIXTURES();
+        m_folder.booksInstalled = true;
+        placeAccessOriginal(QStringLiteral("95old.mdb"));
+        writeBookSource(QStringLiteral("First edition. "));
+        useImporter(copyBookLine());
+        auto app = m_folder.start();
+        QVERIFY(app);
+        app->mainWindow()->menu().books[1]->trigger();
+        QCOMPARE(app->library().CurrentBook, 1);
+        QVERIFY(app->library().bookPath(1).startsWith(m_folder.importedFolder() + u'/'));
+        QCOMPARE(
+            QDir(m_folder.copiesFolder()).entryList({ QStringLiteral("95old-*") }), QStringList());
+        QCOMPARE(m_folder.prompts.texts(), QStringList());
+    }
+
     void aChangedOriginalIsImportedAgainWithTheNotesWrittenHere()
     {
         REQUIRE_FIXTURES();
