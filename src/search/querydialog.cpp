@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -174,6 +175,17 @@ void QueryDialog::onOtherWindowActivated()
         return;
     reject();
     emit reloadRequested();
+}
+
+void QueryDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Esc presses "&Cancel", which also hands the focus back to the main
+    // window; the dialog's own Esc would only close it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancel();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool QueryDialog::eventFilter(QObject *watched, QEvent *event)

@@ -310,10 +310,15 @@ void TestQuery::clearFormCancelAndReopen()
         QCOMPARE(term(k)->text(), QString());
     for (int k = 0; k < 6; ++k)
         QCOMPARE(connector(k)->currentText(), QStringLiteral("OR"));
+    // Esc presses "&Cancel": the main window gets the focus back, on its page.
+    main()->findChild<QLineEdit *>(QStringLiteral("txtFind"))->setFocus();
     QTest::keyClick(search().queryDialog(), Qt::Key_Escape);
     runDeferredDeletes();
     QVERIFY(!search().queryDialog());
     QCOMPARE(search().QueryTerms()[0], QString());
+    QTRY_COMPARE(QApplication::activeWindow(), main());
+    QCOMPARE(QApplication::focusWidget(),
+        main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain")));
 }
 
 void TestQuery::termBoxSelectsItsTextOnFocus()
