@@ -69,6 +69,7 @@ struct CommandRun {
     int exitCode = -1;
     QProcess::ExitStatus status = QProcess::CrashExit;
     QStringList errorLines;
+    QByteArray output;
 };
 
 CommandRun runImport(const QStringList &arguments)
@@ -81,6 +82,7 @@ CommandRun runImport(const QStringList &arguments)
     run.status = process.exitStatus();
     const QString error = QString::fromUtf8(process.readAllStandardError());
     run.errorLines = error.split(u'\n', Qt::SkipEmptyParts);
+    run.output = process.readAllStandardOutput();
     return run;
 }
 
@@ -346,6 +348,9 @@ private slots:
         QVERIFY(run.exitCode != 0);
         QCOMPARE(run.errorLines.size(), 1);
         QVERIFY2(run.errorLines[0].contains(expectedWords), qPrintable(run.errorLines[0]));
+        // libmdb prints blank lines of its own on damaged pages; the command
+        // prints nothing but its one line.
+        QCOMPARE(run.output, QByteArray());
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(leftovers().isEmpty());
     }

@@ -79,14 +79,17 @@ int main(int argc, char *argv[])
         std::signal(signalNumber, onCrash);
     limitRunawayReading(QFileInfo(accessPath).size());
 
-    // libmdb writes its own warnings to standard error; our one line is the
-    // only thing the caller should see there.
+    // libmdb writes its own warnings to standard error, and blank lines to
+    // standard output on a damaged page; our one line is the only thing the
+    // caller should see.
     errorOutput = ::dup(STDERR_FILENO);
     const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (errorOutput >= 0 && devNull >= 0)
+    if (errorOutput >= 0 && devNull >= 0) {
         ::dup2(devNull, STDERR_FILENO);
-    else
+        ::dup2(devNull, STDOUT_FILENO);
+    } else {
         errorOutput = STDERR_FILENO;
+    }
 
     AccessImportOptions options;
     options.temporaryFileCreated = [](const QString &path) {
