@@ -51,25 +51,38 @@ std::optional<QString> digestOf(const std::optional<QString> &note)
         QCryptographicHash::hash(note->toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-// The notes of a book by ID; empty when the file has no tblMain to read.
-// Opened for writing, so that a journal left by a stopped copy is rolled back
-// before anything is read.
-Notes readNotes(const QString &path)
+// The notes of a book by ID into *notes; none when the file holds no tblMain
+// (an Access file that is not a book). False, with *error set, when notes
+// are there but cannot all be read: a damaged page must not pass for a book
+// without notes. Opened for writing, so that a journal left by a stopped copy
+// is rolled back before anything is read.
+bool readNotes(const QString &path, Notes *notes, QString *error)
 {
-    Notes notes;
+    notes->clear();
     SqliteConnection connection;
-    QString error;
-    if (!connection.open(path, SqliteConnection::Mode::ReadWrite, &error))
-        return notes;
+    if (!connection.open(path, SqliteConnection::Mode::ReadWrite, error))
+        return false;
+    SqliteStatement table(
+        connection, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'tblMain'");
+    if (!table.step()) {
+        *error = table.error();
+        return false;
+    }
+    if (table.integer(0) == 0)
+        return true;
     SqliteStatement row(connection, "SELECT ID, note FROM tblMain ORDER BY rowid");
     while (row.step()) {
         if (row.isNull(0))
             continue;
         const qint64 id = row.integer(0);
-        if (!notes.count(id)) // the first row of an ID that is not unique
-            notes[id] = row.isNull(1) ? std::nullopt : std::optional<QString>(row.text(1));
+        if (!notes->count(id)) // the first row of an ID that is not unique
+            (*notes)[id] = row.isNull(1) ? std::nullopt : std::optional<QString>(row.text(1));
     }
-    return notes;
+    if (!row.isValid() || !row.error().isEmpty()) {
+        *error = row.error().isEmpty() ? QStringLiteral("tblMain cannot be read") : row.error();
+        return false;
+    }
+    return true;
 }
 
 bool writeJson(const QString &path, const QJsonObject &object)
@@ -142,8 +155,14 @@ struct CarryOver {
 bool carryNotesOver(const QString &oldTwin, const NoteDigests &asMade, const QString &newTwin,
     CarryOver *result, QString *error)
 {
-    const Notes written = readNotes(oldTwin);
-    const Notes fresh = readNotes(newTwin);
+    Notes written;
+    Notes fresh;
+    if (!readNotes(oldTwin, &written, error)) {
+        error->prepend(QStringLiteral("the notes written here cannot be read: "));
+        return false;
+    }
+    if (!readNotes(newTwin, &fresh, error))
+        return false;
     std::vector<std::pair<qint64, std::optional<QString>>> updates;
     for (const auto &[id, note] : written) {
         const auto made = asMade.find(id);
@@ -301,14 +320,21 @@ TwinOutcome TwinBooks::prepare(const QString &original)
         outcome.error = error;
         return outcome;
     }
-    const Notes asImported = readNotes(files.making);
+    Notes asImported;
+    if (!readNotes(files.making, &asImported, &error)) {
+        QFile::remove(files.making);
+        outcome.error = QStringLiteral("the new import cannot be read: ") + error;
+        return outcome;
+    }
     const bool remake = QFileInfo::exists(files.twin);
     if (remake) {
         CarryOver carried;
         if (!carryNotesOver(
                 files.twin, readNoteDigests(files.notes), files.making, &carried, &error)) {
             QFile::remove(files.making);
-            outcome.error = QStringLiteral("the notes cannot be carried over: ") + error;
+            if (!error.startsWith(QStringLiteral("the notes written here")))
+                error.prepend(QStringLiteral("the notes cannot be carried over: "));
+            outcome.error = error;
             return outcome;
         }
         outcome.carriedNotes = carried.carried;

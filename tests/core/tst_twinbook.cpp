@@ -175,6 +175,34 @@ private slots:
         QCOMPARE(readNote(later.twinPath, 1).toString(), QStringLiteral("kept"));
     }
 
+    // A twin whose notes cannot all be read (a damaged page) is not put
+    // aside as the backup with its notes left behind: it stays as it was.
+    void aTwinWhoseNotesCannotBeReadIsNotReplaced()
+    {
+        writeOriginal(3000);
+        TwinBooks twins(m_folder, copyTwin);
+        TwinOutcome made = twins.prepare(m_original);
+        QCOMPARE(made.kind, TwinOutcome::Kind::Made);
+        made.lease.reset();
+        QVERIFY(writeNoteDirectly(made.twinPath, 3000, QStringLiteral("written here")));
+        {
+            QFile twin(made.twinPath);
+            QVERIFY(twin.open(QIODevice::ReadWrite));
+            const qint64 half = twin.size() / 2 / 4096 * 4096;
+            QVERIFY(twin.seek(half));
+            twin.write(QByteArray(int(twin.size() - half), '\xff'));
+        }
+        const QByteArray damaged = contentOf(made.twinPath);
+
+        writeOriginal(3000);
+        const TwinOutcome outcome = twins.prepare(m_original);
+        QCOMPARE(outcome.kind, TwinOutcome::Kind::Failed);
+        QVERIFY2(outcome.error.startsWith(QStringLiteral("the notes written here cannot be read")),
+            qPrintable(outcome.error));
+        QCOMPARE(contentOf(made.twinPath), damaged);
+        QVERIFY(!QFileInfo::exists(made.twinPath.chopped(7) + QStringLiteral(".backup.sqlite")));
+    }
+
     void aFailedMakeLeavesTheTwinAsItWas()
     {
         writeOriginal(3);
