@@ -1,5 +1,7 @@
 #include "feastdocument.h"
 
+#include "trimblanks.h"
+
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
@@ -20,17 +22,6 @@ QString leftCharacters(const QString &text, qsizetype count)
     return text.left(count);
 }
 
-}
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype end = text.size();
-    while (first < end && text.at(first) == u' ')
-        ++first;
-    while (end > first && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(first, end - first);
 }
 
 QString feastListLine(const Paragraph &paragraph)

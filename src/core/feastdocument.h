@@ -37,7 +37,3 @@ QString feastPageBreakMarker();
 // its own lines. Quotation marks inside a block are written as they are.
 //   {"", "A"} -> "\"A\"\r\n\"\r\n<marker>\r\n\"\r\n"
 QString feastDocumentText(const QStringList &FeastWritings);
-
-// Blanks (U+0020) removed from both ends, and nothing else: a tab or line
-// break at the edge of a field is part of its text.
-QString trimBlanks(const QString &text);

@@ -1,6 +1,7 @@
 #include "feastselection.h"
 
 #include "datasource.h"
+#include "trimblanks.h"
 
 #include <algorithm>
 

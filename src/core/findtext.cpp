@@ -1,23 +1,9 @@
 #include "findtext.h"
 
 #include "likepattern.h"
+#include "trimblanks.h"
 
 #include <algorithm>
-
-namespace {
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.sliced(first, last - first);
-}
-
-} // namespace
 
 QString findBoxText(const QString &typed, bool wholeWord)
 {

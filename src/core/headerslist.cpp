@@ -1,21 +1,11 @@
 #include "headerslist.h"
 
 #include "datasource.h"
+#include "trimblanks.h"
 
 #include <limits>
 
 namespace {
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.sliced(first, last - first);
-}
 
 // The first `count` characters, a character outside the Basic Multilingual
 // Plane counting as one and never cut in half.

@@ -11,6 +11,7 @@
 #include "feastselectwindow.h"
 #include "prompts.h"
 #include "recordbuttons.h"
+#include "trimblanks.h"
 #include "windowgeometry.h"
 
 #include <QComboBox>
