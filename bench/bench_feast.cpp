@@ -19,29 +19,6 @@
 // selection list filled, and the document of the most writings a Feast asks for.
 namespace {
 
-// The list is a widget; the benchmarks run without a screen.
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvalis-bench";
-    static char *argv[] = { name, nullptr };
-    new QApplication(argc, argv); // lives to the end of the run
-}
-
-// The wizard binds its data source to the whole book when it opens.
-bool bindWholeBook(DataSource *source, benchmark::State &state)
-{
-    source->setDatabaseFile(benchBookPath());
-    if (source->refresh())
-        return true;
-    state.SkipWithError(("cannot open the book: " + source->lastError().toStdString()).c_str());
-    return false;
-}
-
 bool runTheme(DataSource *source, const QString &theme, benchmark::State &state)
 {
     source->setRecordSource(themeCriterion(theme, nullptr));

@@ -18,15 +18,6 @@ const QString MissText = QStringLiteral("zqxj nothing");
 constexpr char SqliteMissQuery[]
     = "SELECT rowid FROM tblMain WHERE body LIKE '%zqxj nothing%' LIMIT 1";
 
-bool bindWholeBook(DataSource *source, benchmark::State &state)
-{
-    source->setDatabaseFile(benchBookPath());
-    if (source->refresh())
-        return true;
-    state.SkipWithError(("cannot open the book: " + source->lastError().toStdString()).c_str());
-    return false;
-}
-
 // Owns the benchmark's own connection, apart from the engine's.
 struct SqliteHandles {
     sqlite3 *db = nullptr;

@@ -21,18 +21,6 @@ namespace {
 
 constexpr double MidBookId = 15000;
 
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvalis-bench";
-    static char *argv[] = { name, nullptr };
-    new QApplication(argc, argv); // lives to the end of the run
-}
-
 // Empty when the book cannot be read.
 QString largestPage()
 {

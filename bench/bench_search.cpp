@@ -52,27 +52,6 @@ public:
     void beep() override { }
 };
 
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "orvalis-bench";
-    static char *argv[] = { name, nullptr };
-    new QApplication(argc, argv); // lives to the end of the run
-}
-
-bool bindWholeBook(DataSource *source, benchmark::State &state)
-{
-    source->setDatabaseFile(benchBookPath());
-    if (source->refresh())
-        return true;
-    state.SkipWithError(("cannot open the book: " + source->lastError().toStdString()).c_str());
-    return false;
-}
-
 // The main window's parts that the search windows see, without the window.
 struct FakeReader {
     DataSource source;

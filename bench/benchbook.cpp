@@ -1,5 +1,9 @@
 #include "benchbook.h"
 
+#include "datasource.h"
+
+#include <QApplication>
+
 namespace {
 QString &bookPath()
 {
@@ -16,4 +20,25 @@ const QString &benchBookPath()
 void setBenchBookPath(const QString &path)
 {
     bookPath() = path;
+}
+
+bool bindWholeBook(DataSource *source, benchmark::State &state)
+{
+    source->setDatabaseFile(benchBookPath());
+    if (source->refresh())
+        return true;
+    state.SkipWithError(("cannot open the book: " + source->lastError().toStdString()).c_str());
+    return false;
+}
+
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "orvalis-bench";
+    static char *argv[] = { name, nullptr };
+    new QApplication(argc, argv); // lives to the end of the run
 }
