@@ -116,11 +116,15 @@ bool SettingsStore::sync()
     const QString path = m_settings.fileName();
     const QString previous = uniqueName(path, "previous");
     const bool kept = QFile::exists(path) && hardLink(path, previous);
+    // The status keeps the first error met for the life of the QSettings (a
+    // malformed file read at the start still shows as FormatError after a
+    // successful write): only an AccessError new in this sync is its word
+    // that this write failed, and after one the read-back alone decides.
+    const bool failedBefore = m_settings.status() == QSettings::AccessError;
     m_settings.sync();
     listSpellings();
-    // The status keeps the first error met, so a malformed file read at the
-    // start still shows as FormatError after a successful write.
-    bool written = m_settings.status() != QSettings::AccessError && writtenWhole(path);
+    const bool failedNow = !failedBefore && m_settings.status() == QSettings::AccessError;
+    bool written = !failedNow && writtenWhole(path, m_settings.status() != QSettings::AccessError);
     m_written.clear();
     if (!written && kept)
         ::rename(QFile::encodeName(previous).constData(), QFile::encodeName(path).constData());
@@ -135,11 +139,12 @@ bool SettingsStore::sync()
     return true;
 }
 
-bool SettingsStore::writtenWhole(const QString &path) const
+bool SettingsStore::writtenWhole(const QString &path, bool qsettingsWord) const
 {
     const QString check = uniqueName(path, "check");
-    if (!hardLink(path, check))
-        return true; // nothing to read it back by: QSettings's word stands
+    // Without hard links (some file systems) a copy is read back instead.
+    if (!hardLink(path, check) && !QFile::copy(path, check))
+        return qsettingsWord; // nothing to read it back by
     bool whole = true;
     {
         // Only what the program wrote: a strange key of a hand-edited file

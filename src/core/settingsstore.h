@@ -42,8 +42,9 @@ public:
 private:
     static QString fullKey(const QString &spelling);
     void listSpellings();
-    // The file at path holds every key written since the last sync as this store holds it.
-    bool writtenWhole(const QString &path) const;
+    // The file at path holds every key written since the last sync as this store holds it;
+    // qsettingsWord when the file cannot be read back at all.
+    bool writtenWhole(const QString &path, bool qsettingsWord) const;
 
     QSettings &m_settings;
     // Folded key -> the spellings present in the file; the first is read.

@@ -21,6 +21,7 @@ private slots:
     void initTestCase();
     void fullDiskLeavesOldSettingsWhole_data();
     void fullDiskLeavesOldSettingsWhole();
+    void sameStoreSavesAgainOnceThereIsRoom();
 };
 
 namespace {
@@ -125,6 +126,27 @@ void TestSettingsFaults::fullDiskLeavesOldSettingsWhole()
 
     QVERIFY2(save(path, someSettings(2), &error), qPrintable(error));
     QVERIFY(load(path) == someSettings(2));
+}
+
+// The program keeps one store open for its whole run: a save that failed on a
+// full disk must not make every later save fail, nor put the old file back
+// over the good one a later save wrote.
+void TestSettingsFaults::sameStoreSavesAgainOnceThereIsRoom()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("orvalis.conf"));
+    QSettings qsettings(path, QSettings::IniFormat);
+    SettingsStore store(qsettings);
+    QVERIFY2(SaveSettings(store, someSettings(1)), qPrintable(store.errorText()));
+    {
+        const FileSizeLimit full { rlim_t(0) };
+        QVERIFY(!SaveSettings(store, someSettings(2)));
+    }
+    QVERIFY(load(path) == someSettings(1));
+
+    QVERIFY2(SaveSettings(store, someSettings(3)), qPrintable(store.errorText()));
+    QVERIFY(store.errorText().isEmpty());
+    QVERIFY(load(path) == someSettings(3));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFaults)
