@@ -142,6 +142,30 @@ void TestLikePattern::matchesLikeJet_data()
         << QString(QChar(0xD835)) + u'*' << QString(QChar(0xD835)) + u'x' << true;
     QTest::newRow("list of pieces outside the BMP") << "[\U0001D538-\U0001D540]"
                                                     << "\U0001D539" << true;
+    QTest::newRow("run of stars is one star") << "a***b"
+                                              << "ab" << true;
+    QTest::newRow("run of stars alone, empty text") << "***"
+                                                    << "" << true;
+    QTest::newRow("star then any, empty text") << "*?"
+                                               << "" << false;
+    QTest::newRow("stars around wildcards, too short") << "*?*?*?*"
+                                                       << "ab" << false;
+    QTest::newRow("question marks, one each outside the BMP")
+        << "a??b" << QString::fromUtf8("a\U0001D538\U0001F600b") << true;
+    QTest::newRow("two question marks, one character outside the BMP")
+        << "??" << QString::fromUtf8("\U0001D538") << false;
+    QTest::newRow("hash is no other digit") << "#"
+                                            << "\u0663" << false;
+    QTest::newRow("hash after stars, last character") << "*#"
+                                                      << "abc7" << true;
+    QTest::newRow("negated list outside the BMP") << "[!a]"
+                                                  << "\U0001D538" << true;
+    QTest::newRow("closing bracket after an empty list") << "[]]"
+                                                         << "]" << true;
+    QTest::newRow("negated range, any case") << "[!A-C]"
+                                             << "b" << false;
+    QTest::newRow("range and wildcards between stars") << "*[x-z]?#*"
+                                                       << "..Yq9.." << true;
 }
 
 // Ranges hold what sorts between their ends: a letter with diacritics right
@@ -224,6 +248,9 @@ void TestLikePattern::rejectsIllFormedPatternWithMessage_data()
                                    << "The search text has a \"[\" that is never closed: abc[de";
     QTest::newRow("bracket alone") << "["
                                    << "The search text has a \"[\" that is never closed: [";
+    QTest::newRow("negation never closed")
+        << "*[!"
+        << "The search text has a \"[\" that is never closed: *[!";
     QTest::newRow("reversed range")
         << "*[z-a]*"
         << "The search text has a range \"z-a\" whose first character comes after its last: "
