@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "annotations.h"
+#include "bookcopies.h"
 #include "commondialog.h"
 #include "feastpreparation.h"
 #include "importprogress.h"
@@ -73,6 +74,10 @@ void Application::openAccessBooksThroughTwins()
                 *error = twin.error;
                 return std::nullopt;
             }
+            if (twin.kind == TwinOutcome::Kind::KeptAfterFailure)
+                m_prompts.message(
+                    LibraryMessages::earlierTwinKept(QFileInfo(accessPath).fileName(), twin.error),
+                    MessageIcon::Information);
             tellAboutCarriedNotes(accessPath, twin);
             return twin.twinPath;
         });

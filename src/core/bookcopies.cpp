@@ -38,7 +38,9 @@ InstalledBookCopies::Copy InstalledBookCopies::copyOf(const QString &installedPa
     if (!outcome.usable())
         return { installedPath, LibraryMessages::copyNotMade(file, outcome.error), nullptr };
     QString notice;
-    if (outcome.kind == TwinOutcome::Kind::Remade
+    if (outcome.kind == TwinOutcome::Kind::KeptAfterFailure)
+        notice = LibraryMessages::earlierTwinKept(file, outcome.error);
+    else if (outcome.kind == TwinOutcome::Kind::Remade
         && (outcome.notesWithoutParagraph > 0 || outcome.notesChangedInBoth > 0))
         notice = LibraryMessages::copyRemadeWithNotesAside(file, outcome);
     return { outcome.twinPath, notice, outcome.lease };
@@ -50,6 +52,14 @@ QString copyNotMade(const QString &bookFile, const QString &reason)
 {
     return QStringLiteral("A copy of %1 for your notes could not be made: %2.\r\n\r\n"
                           "The book opens, but a note typed into it cannot be saved.")
+        .arg(bookFile, reason);
+}
+
+QString earlierTwinKept(const QString &bookFile, const QString &reason)
+{
+    return QStringLiteral("%1 has changed, but it could not be read again: %2.\r\n\r\n"
+                          "The book opens as it was before the change, with your notes; "
+                          "the next start tries again.")
         .arg(bookFile, reason);
 }
 

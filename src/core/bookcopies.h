@@ -31,4 +31,9 @@ namespace LibraryMessages {
 QString copyNotMade(const QString &bookFile, const QString &reason);
 // The installed book was updated; some notes are kept only in the backup.
 QString copyRemadeWithNotesAside(const QString &bookFile, const TwinOutcome &outcome);
+// A changed book that could not be read again, opened as it was before:
+// ("95kjv.mdb", "damaged: ...") -> "95kjv.mdb has changed, but it could not be
+// read again: damaged: ....<CR LF CR LF>The book opens as it was before the
+// change, with your notes; the next start tries again."
+QString earlierTwinKept(const QString &bookFile, const QString &reason);
 }

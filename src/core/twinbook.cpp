@@ -314,18 +314,24 @@ TwinOutcome TwinBooks::prepare(const QString &original)
         return outcome;
     }
 
+    // A changed original that cannot be made again must not hide the book
+    // and the notes of its earlier twin.
+    auto keepEarlierTwin = [&](const QString &reason) {
+        QFile::remove(files.making);
+        outcome.error = reason;
+        if (QFileInfo::exists(files.twin)) {
+            ::flock(fd, LOCK_SH);
+            outcome.kind = TwinOutcome::Kind::KeptAfterFailure;
+            outcome.lease = lease;
+        }
+        return outcome;
+    };
     QString error;
-    if (!m_makeTwin(original, files.making, &error)) {
-        QFile::remove(files.making);
-        outcome.error = error;
-        return outcome;
-    }
+    if (!m_makeTwin(original, files.making, &error))
+        return keepEarlierTwin(error);
     Notes asImported;
-    if (!readNotes(files.making, &asImported, &error)) {
-        QFile::remove(files.making);
-        outcome.error = QStringLiteral("the new import cannot be read: ") + error;
-        return outcome;
-    }
+    if (!readNotes(files.making, &asImported, &error))
+        return keepEarlierTwin(QStringLiteral("the new import cannot be read: ") + error);
     const bool remake = QFileInfo::exists(files.twin);
     if (remake) {
         CarryOver carried;

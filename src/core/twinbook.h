@@ -44,6 +44,10 @@ struct TwinOutcome {
         Made, // there was no twin: it has been made
         Remade, // the original had changed: the twin has been made again
         StaleInUse, // the original has changed, but another copy has the twin open
+        // The original has changed but cannot be made again (damaged, still
+        // being written): the earlier twin, with its notes, is used as it is
+        // and the next start tries again; error says why.
+        KeptAfterFailure,
         Failed, // no twin can be used; error says why
     };
     Kind kind = Kind::Failed;

@@ -217,12 +217,34 @@ private slots:
             *error = QStringLiteral("damaged: its list of tables cannot be read");
             return false;
         });
-        const TwinOutcome failed = failing.prepare(m_original);
-        QCOMPARE(failed.kind, TwinOutcome::Kind::Failed);
+        TwinOutcome failed = failing.prepare(m_original);
+        // The book stays readable through its earlier twin, notes and all.
+        QCOMPARE(failed.kind, TwinOutcome::Kind::KeptAfterFailure);
+        QVERIFY(failed.usable());
+        QCOMPARE(failed.twinPath, twin);
         QCOMPARE(failed.error, QStringLiteral("damaged: its list of tables cannot be read"));
         QCOMPARE(readNote(twin, 1).toString(), QStringLiteral("safe"));
         QCOMPARE(
             QDir(m_folder).entryList({ QStringLiteral("*making*") }, QDir::Files), QStringList());
+        failed.lease.reset();
+
+        // The next start tries again, and carries the note over.
+        const TwinOutcome mended = twins.prepare(m_original);
+        QCOMPARE(mended.kind, TwinOutcome::Kind::Remade);
+        QCOMPARE(readNote(mended.twinPath, 1).toString(), QStringLiteral("safe"));
+    }
+
+    void aFirstMakeThatFailsLeavesNoTwin()
+    {
+        writeOriginal(3);
+        TwinBooks failing(m_folder, [](const QString &, const QString &, QString *error) {
+            *error = QStringLiteral("not an Access database");
+            return false;
+        });
+        const TwinOutcome failed = failing.prepare(m_original);
+        QCOMPARE(failed.kind, TwinOutcome::Kind::Failed);
+        QVERIFY(!failed.usable());
+        QCOMPARE(failed.error, QStringLiteral("not an Access database"));
     }
 };
 

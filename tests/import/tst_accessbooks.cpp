@@ -227,6 +227,39 @@ private slots:
             QStringLiteral("my own note"));
     }
 
+    void aChangedOriginalThatCannotBeImportedKeepsTheEarlierTwin()
+    {
+        REQUIRE_FIXTURES();
+        placeAccessOriginal(QStringLiteral("95old.mdb"));
+        writeBookSource(QStringLiteral("First edition. "));
+        useImporter(copyBookLine());
+        {
+            auto first = m_folder.start();
+            QVERIFY(first);
+            first->mainWindow()->menu().books[1]->trigger();
+            typeNoteAndMove(first->mainWindow(), QStringLiteral("kept note"));
+        }
+        QFile file(m_folder.bookPath(QStringLiteral("95old.mdb")));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(QByteArray(2048, '\0'));
+        file.close();
+        useImporter("echo \"$1: damaged: its list of tables cannot be read\" >&2; exit 1");
+
+        auto app = m_folder.start();
+        QVERIFY(app);
+        QCOMPARE(m_folder.prompts.texts(),
+            QStringList { QStringLiteral("95old.mdb has changed, but it could not be read again: "
+                                         "damaged: its list of tables cannot be read.\r\n\r\n"
+                                         "The book opens as it was before the change, with your "
+                                         "notes; the next start tries again.") });
+        QCOMPARE(app->mainWindow()->menu().books.size(), 3);
+        app->mainWindow()->menu().books[1]->trigger();
+        QCOMPARE(app->mainWindow()
+                     ->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"))
+                     ->toPlainText(),
+            QStringLiteral("kept note"));
+    }
+
     void aNoteChangedInTheOriginalTooKeepsTheTwinsTextAndIsTold()
     {
         REQUIRE_FIXTURES();
