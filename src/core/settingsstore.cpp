@@ -1,11 +1,16 @@
 #include "settingsstore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <atomic>
+#include <cerrno>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +111,28 @@ static QString uniqueName(const QString &path, const char *what)
               .arg(++counter);
 }
 
+// A copy of the program killed in the middle of a save leaves its second
+// names behind ("orvalis.conf.previous-4711-3"). They are removed once that
+// process is gone, never put back: the file in place may be newer.
+static void removeNamesLeftByEndedCopies(const QString &path)
+{
+    const QFileInfo file(path);
+    static const QRegularExpression leftName(QStringLiteral("^\\.(?:previous|check)-(\\d+)-\\d+$"));
+    const QDir folder = file.dir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!name.startsWith(file.fileName()))
+            continue;
+        const QRegularExpressionMatch match
+            = leftName.match(QStringView(name).sliced(file.fileName().size()));
+        if (!match.hasMatch())
+            continue;
+        const qint64 pid = match.captured(1).toLongLong();
+        if (pid != QCoreApplication::applicationPid() && ::kill(pid_t(pid), 0) != 0
+            && errno == ESRCH)
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 bool SettingsStore::sync()
 {
     // QSettings writes a new file and renames it over the old one, but the
@@ -114,6 +141,10 @@ bool SettingsStore::sync()
     // So the old file is kept under a second name until the new one has been
     // read back whole, and put back if it is not.
     const QString path = m_settings.fileName();
+    if (!m_leftNamesRemoved) {
+        removeNamesLeftByEndedCopies(path);
+        m_leftNamesRemoved = true;
+    }
     const QString previous = uniqueName(path, "previous");
     const bool kept = QFile::exists(path) && hardLink(path, previous);
     // The status keeps the first error met for the life of the QSettings (a

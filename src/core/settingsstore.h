@@ -51,4 +51,5 @@ private:
     QHash<QString, QStringList> m_spellings;
     QString m_errorText;
     QSet<QString> m_written; // full keys set since the last sync
+    bool m_leftNamesRemoved = false; // of copies killed during a save, at the first sync
 };

@@ -9,6 +9,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The disk fills up while the settings are saved: the save says it failed,
 // the settings file from before is still there byte for byte (the new one is
@@ -22,6 +24,7 @@ private slots:
     void fullDiskLeavesOldSettingsWhole_data();
     void fullDiskLeavesOldSettingsWhole();
     void sameStoreSavesAgainOnceThereIsRoom();
+    void namesLeftByAKilledCopyAreRemoved();
 };
 
 namespace {
@@ -147,6 +150,31 @@ void TestSettingsFaults::sameStoreSavesAgainOnceThereIsRoom()
     QVERIFY2(SaveSettings(store, someSettings(3)), qPrintable(store.errorText()));
     QVERIFY(store.errorText().isEmpty());
     QVERIFY(load(path) == someSettings(3));
+}
+
+// A copy killed between keeping the old file and dropping its second name
+// leaves that name behind: the next save removes it (without putting it
+// back), but not the names of a copy that still runs.
+void TestSettingsFaults::namesLeftByAKilledCopyAreRemoved()
+{
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("orvalis.conf"));
+    QString error;
+    QVERIFY2(save(path, someSettings(1), &error), qPrintable(error));
+    const QString running = QStringLiteral("orvalis.conf.previous-%1-1").arg(getppid());
+    for (const QString &name : { QStringLiteral("orvalis.conf.previous-%1-1").arg(ended),
+             QStringLiteral("orvalis.conf.check-%1-2").arg(ended), running })
+        QVERIFY(QFile::copy(path, folder.filePath(name)));
+
+    QVERIFY2(save(path, someSettings(2), &error), qPrintable(error));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+        (QStringList { QStringLiteral("orvalis.conf"), running }));
+    QVERIFY(load(path) == someSettings(2));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFaults)
