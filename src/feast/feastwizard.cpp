@@ -72,6 +72,18 @@ QLabel *stepLabel(QWidget *parent, const QString &objectName, const QString &tex
     return label;
 }
 
+// A drop-down list of a step, named for the screen reader by the step's
+// question. On Linux a combo box reaches the screen reader named by its
+// current text; the description still says what the list is.
+QComboBox *stepList(QWidget *parent, const QString &objectName, const QString &name)
+{
+    auto *list = new QComboBox(parent);
+    list->setObjectName(objectName);
+    list->setAccessibleName(name);
+    list->setAccessibleDescription(name);
+    return list;
+}
+
 }
 
 FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *parent)
@@ -119,12 +131,8 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
     QGroupBox *feastName = stepFrame(1, QStringLiteral("Feast Name"));
     instruction(
         feastName, 1, QStringLiteral("Please choose the name of the Feast."), 105, 315, 3060, 330);
-    cmbFeastname = new QComboBox(feastName);
-    cmbFeastname->setObjectName(QStringLiteral("cmbFeastname"));
-    cmbFeastname->setAccessibleName(QStringLiteral("Feast Name"));
-    // On Linux a combo box reaches the screen reader named by its current
-    // text; the description still says what the list is.
-    cmbFeastname->setAccessibleDescription(cmbFeastname->accessibleName());
+    cmbFeastname
+        = stepList(feastName, QStringLiteral("cmbFeastname"), QStringLiteral("Feast Name"));
     placeInTwips(*cmbFeastname, 630, 945, 2430, 315);
     previousButton(feastName, 0);
     nextButton(feastName, 1);
@@ -134,10 +142,8 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
         QStringLiteral("How many Writings would you like to use? You will be able to change this "
                        "later if you wish."),
         210, 315, 2955, 645);
-    cmbNumber = new QComboBox(howMany);
-    cmbNumber->setObjectName(QStringLiteral("cmbNumber"));
-    cmbNumber->setAccessibleName(QStringLiteral("How Many Writings to Use"));
-    cmbNumber->setAccessibleDescription(cmbNumber->accessibleName());
+    cmbNumber = stepList(
+        howMany, QStringLiteral("cmbNumber"), QStringLiteral("How Many Writings to Use"));
     for (int n = 1; n <= FeastCount; ++n)
         cmbNumber->addItem(QString::number(n));
     placeInTwips(*cmbNumber, 840, 945, 1380, 315);
