@@ -1,4 +1,5 @@
 #include "appsettings.h"
+#include "settingsfile.h"
 #include "settingsstore.h"
 
 #include <QFile>
@@ -39,21 +40,6 @@ QByteArray numbersAsText()
         lines += "BookMarkPage" + slot + "=page twelve\n";
     }
     return lines;
-}
-
-// Read under a new name each time: QSettings keeps what it last wrote for a
-// path and would show that instead of what is in the file.
-AppSettings load(const QString &path)
-{
-    static int reads = 0;
-    const QString copy = path + QStringLiteral(".read%1").arg(++reads);
-    QFile::copy(path, copy);
-    QSettings settings(copy, QSettings::IniFormat);
-    SettingsStore store(settings);
-    AppSettings loaded;
-    LoadSettings(store, loaded, 3);
-    QFile::remove(copy);
-    return loaded;
 }
 
 } // namespace
@@ -111,7 +97,7 @@ void TestDamagedSettings::damagedFileGivesDefaultsAndSavesWhole()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
     }
 
-    const AppSettings loaded = load(path);
+    const AppSettings loaded = loadSettingsFile(path);
     QCOMPARE(loaded.display.FontSize, qint16(fontSize));
     for (int n = 0; n < BookmarkTable::SlotCount; ++n) {
         const BookmarkSlot &slot = loaded.bookmarks.slot[size_t(n)];
@@ -126,7 +112,7 @@ void TestDamagedSettings::damagedFileGivesDefaultsAndSavesWhole()
         SettingsStore store(settings);
         QVERIFY2(SaveSettings(store, loaded), qPrintable(store.errorText()));
     }
-    QVERIFY(load(path) == loaded);
+    QVERIFY(loadSettingsFile(path) == loaded);
 }
 
 QTEST_GUILESS_MAIN(TestDamagedSettings)

@@ -1,5 +1,7 @@
 #include "appsettings.h"
+#include "settingsfile.h"
 #include "settingsstore.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,27 +69,6 @@ bool save(const QString &path, const AppSettings &settings, QString *error)
     return saved;
 }
 
-// Read under a new name each time: QSettings keeps what it last wrote for a
-// path and would show that instead of what is in the file.
-AppSettings load(const QString &path)
-{
-    static int reads = 0;
-    const QString copy = path + QStringLiteral(".read%1").arg(++reads);
-    QFile::copy(path, copy);
-    QSettings qsettings(copy, QSettings::IniFormat);
-    SettingsStore store(qsettings);
-    AppSettings loaded;
-    LoadSettings(store, loaded, 3);
-    QFile::remove(copy);
-    return loaded;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 void TestSettingsFaults::initTestCase()
@@ -123,12 +104,12 @@ void TestSettingsFaults::fullDiskLeavesOldSettingsWhole()
     }
     QVERIFY(!error.isEmpty());
     QCOMPARE(contentOf(path), before);
-    QVERIFY(load(path) == someSettings(1));
+    QVERIFY(loadSettingsFile(path) == someSettings(1));
     // No half-written copy is left beside it.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList { "orvalis.conf" });
 
     QVERIFY2(save(path, someSettings(2), &error), qPrintable(error));
-    QVERIFY(load(path) == someSettings(2));
+    QVERIFY(loadSettingsFile(path) == someSettings(2));
 }
 
 // The program keeps one store open for its whole run: a save that failed on a
@@ -145,11 +126,11 @@ void TestSettingsFaults::sameStoreSavesAgainOnceThereIsRoom()
         const FileSizeLimit full { rlim_t(0) };
         QVERIFY(!SaveSettings(store, someSettings(2)));
     }
-    QVERIFY(load(path) == someSettings(1));
+    QVERIFY(loadSettingsFile(path) == someSettings(1));
 
     QVERIFY2(SaveSettings(store, someSettings(3)), qPrintable(store.errorText()));
     QVERIFY(store.errorText().isEmpty());
-    QVERIFY(load(path) == someSettings(3));
+    QVERIFY(loadSettingsFile(path) == someSettings(3));
 }
 
 // A copy killed between keeping the old file and dropping its second name
@@ -174,7 +155,7 @@ void TestSettingsFaults::namesLeftByAKilledCopyAreRemoved()
     QVERIFY2(save(path, someSettings(2), &error), qPrintable(error));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
         (QStringList { QStringLiteral("orvalis.conf"), running }));
-    QVERIFY(load(path) == someSettings(2));
+    QVERIFY(loadSettingsFile(path) == someSettings(2));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsFaults)

@@ -1,4 +1,5 @@
 #include "testbook.h"
+#include "testfiles.h"
 #include "twinbook.h"
 
 #include <QDateTime>
@@ -7,8 +8,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -19,27 +18,6 @@ bool copyTwin(const QString &original, const QString &target, QString *error)
         return true;
     *error = QStringLiteral("cannot copy");
     return false;
-}
-
-bool writeNoteDirectly(const QString &path, int id, const QString &note)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, "UPDATE tblMain SET note = ?1 WHERE ID = ?2", -1, &stmt, nullptr);
-    const QByteArray utf8 = note.toUtf8();
-    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 2, id);
-    const bool ok = sqlite3_step(stmt) == SQLITE_DONE;
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return ok;
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -90,7 +68,7 @@ private slots:
         QCOMPARE(first.kind, TwinOutcome::Kind::Made);
         QCOMPARE(first.twinPath, twins.twinPath(m_original));
         QVERIFY(first.twinPath.startsWith(m_folder + QStringLiteral("/95book-")));
-        QVERIFY(writeNoteDirectly(first.twinPath, 2, QStringLiteral("mine")));
+        QVERIFY(writeNote(first.twinPath, 2, QStringLiteral("mine")));
 
         const TwinOutcome second = twins.prepare(m_original);
         QCOMPARE(second.kind, TwinOutcome::Kind::Fresh);
@@ -108,9 +86,9 @@ private slots:
         writeOriginal(5, { { 3, QStringLiteral("from the original") } });
         TwinBooks twins(m_folder, copyTwin);
         const QString twin = twins.prepare(m_original).twinPath;
-        QVERIFY(writeNoteDirectly(twin, 1, QStringLiteral("written here")));
-        QVERIFY(writeNoteDirectly(twin, 2, QStringLiteral("written here too")));
-        QVERIFY(writeNoteDirectly(twin, 5, QStringLiteral("paragraph that goes")));
+        QVERIFY(writeNote(twin, 1, QStringLiteral("written here")));
+        QVERIFY(writeNote(twin, 2, QStringLiteral("written here too")));
+        QVERIFY(writeNote(twin, 5, QStringLiteral("paragraph that goes")));
 
         // The new original: paragraph 5 gone, note 2 changed there as well,
         // note 3 changed only there.
@@ -146,7 +124,7 @@ private slots:
         TwinBooks twins(m_folder, copyTwin);
         QCOMPARE(twins.prepare(m_original).kind, TwinOutcome::Kind::Made);
         const QDateTime modified = QFileInfo(m_original).lastModified();
-        QVERIFY(writeNoteDirectly(m_original, 1, QStringLiteral("same size? no matter")));
+        QVERIFY(writeNote(m_original, 1, QStringLiteral("same size? no matter")));
         QFile file(m_original);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
@@ -161,7 +139,7 @@ private slots:
         TwinBooks other(m_folder, copyTwin);
         TwinOutcome held = other.prepare(m_original);
         QCOMPARE(held.kind, TwinOutcome::Kind::Made);
-        QVERIFY(writeNoteDirectly(held.twinPath, 1, QStringLiteral("kept")));
+        QVERIFY(writeNote(held.twinPath, 1, QStringLiteral("kept")));
 
         writeOriginal(3);
         TwinOutcome inUse = mine.prepare(m_original);
@@ -184,7 +162,7 @@ private slots:
         TwinOutcome made = twins.prepare(m_original);
         QCOMPARE(made.kind, TwinOutcome::Kind::Made);
         made.lease.reset();
-        QVERIFY(writeNoteDirectly(made.twinPath, 3000, QStringLiteral("written here")));
+        QVERIFY(writeNote(made.twinPath, 3000, QStringLiteral("written here")));
         {
             QFile twin(made.twinPath);
             QVERIFY(twin.open(QIODevice::ReadWrite));
@@ -208,7 +186,7 @@ private slots:
         writeOriginal(3);
         TwinBooks twins(m_folder, copyTwin);
         const QString twin = twins.prepare(m_original).twinPath;
-        QVERIFY(writeNoteDirectly(twin, 1, QStringLiteral("safe")));
+        QVERIFY(writeNote(twin, 1, QStringLiteral("safe")));
         writeOriginal(3);
         TwinBooks failing(m_folder, [](const QString &, const QString &to, QString *error) {
             QFile half(to);

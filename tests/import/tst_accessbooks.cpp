@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "supportcontact.h"
 #include "testbook.h"
+#include "testfiles.h"
 #include "testprogramfolder.h"
 
 #include <QAction>
@@ -27,12 +28,6 @@ QString fixture(const QString &name)
 #define REQUIRE_FIXTURES()                                                                         \
     if (!QFileInfo::exists(fixture(QStringLiteral("nwind.mdb"))))                                  \
         QSKIP("the shared Access fixtures are not here (ORVALIS_SHARED_DIR/jet-fixtures)");
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -33,3 +33,7 @@ std::vector<TestParagraph> numberedParagraphs(int count, int perPage = 1, int se
 
 // Reads one note straight from the file, past the program's own caches.
 QVariant readNote(const QString &path, int id);
+
+// Writes one note straight into the file, as another copy of the program
+// would; true only when the paragraph with that ID was there to take it.
+bool writeNote(const QString &path, int id, const QString &note);
