@@ -2,9 +2,9 @@
 #include "datasource.h"
 #include "pagecomposer.h"
 #include "testbook.h"
+#include "testfiles.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,15 +41,6 @@ int pageSizeOf(const QByteArray &book)
 {
     const int size = quint8(book[16]) << 8 | quint8(book[17]);
     return size == 1 ? 65536 : size;
-}
-
-QByteArray randomBytes(int count, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(count, Qt::Uninitialized);
-    for (char &byte : bytes)
-        byte = char(random.bounded(256));
-    return bytes;
 }
 
 QByteArray overwritten(QByteArray book, qsizetype at, qsizetype count, quint32 seed)

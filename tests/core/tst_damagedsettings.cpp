@@ -1,9 +1,9 @@
 #include "appsettings.h"
 #include "settingsfile.h"
 #include "settingsstore.h"
+#include "testfiles.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,15 +20,6 @@ private slots:
 };
 
 namespace {
-
-QByteArray randomBytes(int count, quint32 seed)
-{
-    QRandomGenerator random(seed);
-    QByteArray bytes(count, Qt::Uninitialized);
-    for (char &byte : bytes)
-        byte = char(random.bounded(256));
-    return bytes;
-}
 
 QByteArray numbersAsText()
 {
