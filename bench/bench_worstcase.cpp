@@ -33,11 +33,8 @@ QString worstCasePattern(WorstCasePattern which)
 void findMissWorstCase(benchmark::State &state, WorstCasePattern which)
 {
     DataSource source;
-    source.setDatabaseFile(benchBookPath());
-    if (!source.refresh()) {
-        state.SkipWithError(("cannot open the book: " + source.lastError().toStdString()).c_str());
+    if (!bindWholeBook(&source, state))
         return;
-    }
     QString error;
     const std::optional<Criterion> criterion
         = Criterion::like(TextField::Body, worstCasePattern(which), &error);
