@@ -11,11 +11,24 @@
 #include "mainwindowpage.h"
 #include "pageoutput.h"
 #include "prompts.h"
+#include "searchtools.h"
 #include "splashwindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+// A control of the main window by its object name; the window builds them all.
+template <typename Control> Control &controlOf(QWidget &window, const char *name)
+{
+    return *window.findChild<Control *>(QLatin1String(name));
+}
+} // namespace
 
 Application::Application(BookPlaces places, SettingsStore &store, Prompts &prompts)
     : m_places(std::move(places))
@@ -83,6 +96,31 @@ void Application::openAccessBooksThroughTwins()
         });
 }
 
+// The find frame's buttons, Query, UnQuery, Headers and View, "&Headers
+// Index..." reach the search tools, which see the window through ReaderView.
+void Application::joinSearch()
+{
+    MainWindow &main = *m_main;
+    m_search = new SearchTools(
+        ReaderView { main.dataMain(), controlOf<QLineEdit>(main, "txtFind"),
+            controlOf<QRadioButton>(main, "optFind(0)"), controlOf<QPlainTextEdit>(main, "txtMain"),
+            main.PageBusy, main.SectionListBusy, m_prompts, main, [&main] { main.ShowPage(); } },
+        &main);
+    SearchTools *search = m_search;
+    const char *findButtons[] = { "cmdFind(0)", "cmdFind(1)", "cmdFind(2)", "cmdFind(3)" };
+    for (int i = 0; i < 4; ++i)
+        QObject::connect(&controlOf<QPushButton>(main, findButtons[i]), &QPushButton::clicked,
+            search, [search, i] { search->find(i); });
+    QObject::connect(&controlOf<QPushButton>(main, "cmdQuery(0)"), &QPushButton::clicked, search,
+        &SearchTools::openQuery);
+    QObject::connect(&controlOf<QPushButton>(main, "cmdQuery(1)"), &QPushButton::clicked, search,
+        &SearchTools::UnQuery);
+    QObject::connect(&controlOf<QPushButton>(main, "cmdGoTo"), &QPushButton::clicked, search,
+        &SearchTools::openHeaders);
+    QObject::connect(
+        main.menu().headersIndex, &QAction::triggered, search, &SearchTools::openHeaders);
+}
+
 void Application::tellAboutCarriedNotes(const QString &accessPath, const TwinOutcome &twin)
 {
     if (twin.notesChangedInBoth == 0 && twin.notesWithoutParagraph == 0)
@@ -104,6 +142,7 @@ void Application::tellAboutCarriedNotes(const QString &accessPath, const TwinOut
 
 void Application::joinFeatures()
 {
+    joinSearch();
     m_host = std::make_unique<MainWindowHost>(*m_main, m_library);
     m_annotations = new Annotations(*m_host, m_settings.bookmarks, m_store, m_prompts);
     m_feastHost = std::make_unique<MainWindowFeastHost>(

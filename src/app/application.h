@@ -17,6 +17,7 @@ class MainWindowHost;
 class MainWindowPage;
 class PageOutput;
 class Prompts;
+class SearchTools;
 class SettingsStore;
 class SplashWindow;
 
@@ -35,6 +36,7 @@ public:
     MainWindow *mainWindow() const { return m_main.get(); }
     Annotations *annotations() const { return m_annotations; }
     FeastPreparation *feast() const { return m_feast; }
+    SearchTools *search() const { return m_search; }
     // The print and save dialog every feature shares.
     CommonDialog &cdlPrint() { return *m_cdlPrint; }
     PageOutput *pageOutput() const { return m_pageOutput.get(); }
@@ -45,6 +47,7 @@ public:
 
 private:
     void joinFeatures();
+    void joinSearch();
     void openAccessBooksThroughTwins();
     void tellAboutCarriedNotes(const QString &accessPath, const TwinOutcome &twin);
 
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<MainWindow> m_main;
     Annotations *m_annotations = nullptr; // a child of the main window
     FeastPreparation *m_feast = nullptr; // a child of the main window
+    SearchTools *m_search = nullptr; // a child of the main window
     std::unique_ptr<MainWindowPage> m_page;
     std::unique_ptr<PageOutput> m_pageOutput;
 };

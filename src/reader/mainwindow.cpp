@@ -10,7 +10,6 @@
 #include "pagecomposer.h"
 #include "prompts.h"
 #include "recordbuttons.h"
-#include "searchtools.h"
 #include "settingsstore.h"
 #include "splashwindow.h"
 #include "windowgeometry.h"
@@ -77,9 +76,6 @@ MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStor
     m_menu = MainMenu::build(menuBar());
     buildControls();
     leaveSharedAccessKeysToTheMenus(*menuBar(), *m_client);
-    m_search = new SearchTools(ReaderView { m_datMain, *txtFind, *optFind[0], *txtMain, PageBusy,
-                                   SectionListBusy, m_prompts, *this, [this] { ShowPage(); } },
-        this);
     connectControls();
     resize(toPixels(*this, 9285), toPixels(*this, 3600));
 }
@@ -230,13 +226,6 @@ void MainWindow::connectControls()
         if (m_datMain.position() < m_datMain.recordCount() - 1)
             m_datMain.moveNext();
     });
-
-    for (int i = 0; i < 4; ++i)
-        connect(cmdFind[i], &QPushButton::clicked, m_search, [this, i] { m_search->find(i); });
-    connect(cmdQuery[0], &QPushButton::clicked, m_search, &SearchTools::openQuery);
-    connect(cmdQuery[1], &QPushButton::clicked, m_search, &SearchTools::UnQuery);
-    connect(cmdGoTo, &QPushButton::clicked, m_search, &SearchTools::openHeaders);
-    connect(m_menu.headersIndex, &QAction::triggered, m_search, &SearchTools::openHeaders);
 
     connect(m_menu.exit, &QAction::triggered, this, &QWidget::close);
     for (int n = 1; n <= 10; ++n)

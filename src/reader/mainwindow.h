@@ -18,7 +18,6 @@ class QRadioButton;
 class QScrollBar;
 class Prompts;
 class RecordButtons;
-class SearchTools;
 class SettingsStore;
 class SplashWindow;
 
@@ -50,7 +49,6 @@ public:
     // The reposition handling and the page search, with their flags.
     PageNavigation &navigation() { return m_navigation; }
     const MainMenu &menu() const { return m_menu; }
-    SearchTools &search() { return *m_search; }
     bool QueryMode() const { return !m_datMain.isWholeBook(); }
     bool PageBusy = false;
     bool SectionListBusy = false;
@@ -101,7 +99,6 @@ private:
     PageNavigation m_navigation;
     MainMenu m_menu;
     MainLayout m_layout;
-    SearchTools *m_search = nullptr;
     bool m_settingsSaved = false;
     bool m_showingNote = false;
     bool m_draggingSplitter = false;

@@ -40,7 +40,7 @@ private slots:
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
-    SearchTools &search() const { return main()->search(); }
+    SearchTools &search() const { return *m_app->search(); }
     HeadersWindow *openFromButton()
     {
         main()->findChild<QPushButton *>(QStringLiteral("cmdGoTo"))->click();

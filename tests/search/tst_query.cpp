@@ -58,7 +58,7 @@ private slots:
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
-    SearchTools &search() const { return main()->search(); }
+    SearchTools &search() const { return *m_app->search(); }
     QueryDialog *open()
     {
         main()->findChild<QPushButton *>(QStringLiteral("cmdQuery(0)"))->click();
