@@ -11,8 +11,8 @@ class HeadersWindow;
 class QueryDialog;
 
 // The search subsystem as the main window sees it: find in text, the query
-// dialog with query mode, and the headers index. The main window connects
-// its buttons and menu entries here; this object owns the query terms kept
+// dialog with query mode, and the headers index. The program connects the
+// main window's buttons and menu entries here; this object owns the query terms kept
 // from one opening of the query dialog to the next.
 class SearchTools : public QObject {
     Q_OBJECT

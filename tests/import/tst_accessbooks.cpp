@@ -95,6 +95,22 @@ private:
         main->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
     }
 
+    // The Access original is edited: its size and time change.
+    void changeTheOriginal()
+    {
+        QFile file(m_folder.bookPath(QStringLiteral("95old.mdb")));
+        QVERIFY(file.open(QIODevice::Append));
+        file.write(QByteArray(2048, '\0'));
+    }
+    // A run of the program that opens the Access book and writes a note.
+    void writeNoteInTheTwin(const QString &note)
+    {
+        auto app = m_folder.start();
+        QVERIFY(app);
+        app->mainWindow()->menu().books[1]->trigger();
+        typeNoteAndMove(app->mainWindow(), note);
+    }
+
 private slots:
     void init()
     {
@@ -187,10 +203,7 @@ private slots:
             // The original changes, a new edition of the book, while this
             // copy of the program has the twin open: a second copy reads the
             // same twin, and nothing is imported.
-            QFile file(m_folder.bookPath(QStringLiteral("95old.mdb")));
-            QVERIFY(file.open(QIODevice::Append));
-            file.write(QByteArray(2048, '\0'));
-            file.close();
+            changeTheOriginal();
             writeBookSource(QStringLiteral("Second edition. "));
             auto meanwhile = m_folder.start();
             QVERIFY(meanwhile);
@@ -228,16 +241,8 @@ private slots:
         placeAccessOriginal(QStringLiteral("95old.mdb"));
         writeBookSource(QStringLiteral("First edition. "));
         useImporter(copyBookLine());
-        {
-            auto first = m_folder.start();
-            QVERIFY(first);
-            first->mainWindow()->menu().books[1]->trigger();
-            typeNoteAndMove(first->mainWindow(), QStringLiteral("kept note"));
-        }
-        QFile file(m_folder.bookPath(QStringLiteral("95old.mdb")));
-        QVERIFY(file.open(QIODevice::Append));
-        file.write(QByteArray(2048, '\0'));
-        file.close();
+        writeNoteInTheTwin(QStringLiteral("kept note"));
+        changeTheOriginal();
         useImporter("echo \"$1: damaged: its list of tables cannot be read\" >&2; exit 1");
 
         auto app = m_folder.start();
@@ -261,19 +266,11 @@ private slots:
         placeAccessOriginal(QStringLiteral("95old.mdb"));
         writeBookSource(QString());
         useImporter(copyBookLine());
-        {
-            auto app = m_folder.start();
-            QVERIFY(app);
-            app->mainWindow()->menu().books[1]->trigger();
-            typeNoteAndMove(app->mainWindow(), QStringLiteral("mine"));
-        }
+        writeNoteInTheTwin(QStringLiteral("mine"));
         std::vector<TestParagraph> paragraphs = numberedParagraphs(12, 2, 4);
         paragraphs[0].note = QStringLiteral("the editor's");
         QVERIFY(writeTestBook(m_bookSource, paragraphs));
-        QFile file(m_folder.bookPath(QStringLiteral("95old.mdb")));
-        QVERIFY(file.open(QIODevice::Append));
-        file.write("x");
-        file.close();
+        changeTheOriginal();
 
         auto app = m_folder.start();
         QVERIFY(app);
