@@ -1,13 +1,13 @@
 #include "benchbook.h"
 #include "benchmarks.h"
 
-#include "appsettings.h"
-#include "datasource.h"
-#include "feastcalendar.h"
-#include "feastdocument.h"
-#include "feastselection.h"
-#include "textfileencoding.h"
-#include "wholefilewriter.h"
+#include "books/datasource.h"
+#include "feast/feastcalendar.h"
+#include "feast/feastdocument.h"
+#include "feast/feastselection.h"
+#include "output/textfileencoding.h"
+#include "output/wholefilewriter.h"
+#include "settings/appsettings.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 #include "benchbook.h"
 #include "benchmarks.h"
 
-#include "datasource.h"
+#include "books/datasource.h"
 
 #include <sqlite3.h>
 

@@ -2,9 +2,9 @@
 #include "benchmarks.h"
 
 #include "accessimport.h"
-#include "booklibrary.h"
+#include "books/booklibrary.h"
+#include "books/twinbook.h"
 #include "importedbooks.h"
-#include "twinbook.h"
 
 #include <QDir>
 #include <QFile>

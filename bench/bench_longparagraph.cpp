@@ -1,8 +1,8 @@
 #include "benchmarks.h"
 
-#include "datasource.h"
-#include "findtext.h"
-#include "pagecomposer.h"
+#include "books/datasource.h"
+#include "reading/pagecomposer.h"
+#include "text/findtext.h"
 
 #include <sqlite3.h>
 

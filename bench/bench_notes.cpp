@@ -1,8 +1,8 @@
 #include "benchbook.h"
 #include "benchmarks.h"
 
-#include "datasource.h"
-#include "notesearch.h"
+#include "books/datasource.h"
+#include "notes/notesearch.h"
 
 #include <sqlite3.h>
 

@@ -1,12 +1,12 @@
 #include "benchbook.h"
 #include "benchmarks.h"
 
-#include "datasource.h"
-#include "pagecomposer.h"
-#include "pageoutputtext.h"
+#include "books/datasource.h"
+#include "output/pageoutputtext.h"
+#include "output/textfileencoding.h"
+#include "output/wholefilewriter.h"
 #include "printlayout.h"
-#include "textfileencoding.h"
-#include "wholefilewriter.h"
+#include "reading/pagecomposer.h"
 
 #include <QApplication>
 #include <QFile>

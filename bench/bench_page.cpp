@@ -1,8 +1,8 @@
 #include "benchbook.h"
 #include "benchmarks.h"
 
-#include "datasource.h"
-#include "pagecomposer.h"
+#include "books/datasource.h"
+#include "reading/pagecomposer.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
 #include "benchbook.h"
 #include "benchmarks.h"
 
-#include "datasource.h"
+#include "books/datasource.h"
 #include "findcommands.h"
-#include "findtext.h"
-#include "headerslist.h"
 #include "headerswindow.h"
-#include "pagecomposer.h"
-#include "prompts.h"
-#include "querycondition.h"
+#include "program/prompts.h"
+#include "reading/headerslist.h"
+#include "reading/pagecomposer.h"
+#include "text/findtext.h"
+#include "text/querycondition.h"
 
 #include <sqlite3.h>
 

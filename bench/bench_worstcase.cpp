@@ -1,7 +1,7 @@
 #include "benchbook.h"
 #include "benchmarks.h"
 
-#include "datasource.h"
+#include "books/datasource.h"
 
 // The patterns that cost a backtracking matcher the most, each one a miss
 // over the whole book, so every paragraph is read to its end. Each reaches

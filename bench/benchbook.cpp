@@ -1,6 +1,6 @@
 #include "benchbook.h"
 
-#include "datasource.h"
+#include "books/datasource.h"
 
 #include <QApplication>
 

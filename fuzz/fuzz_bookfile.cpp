@@ -2,9 +2,9 @@
 // header check, the book's settings row, every paragraph, a page composed at
 // the start and at the end, a find, and a note written and read back. A
 // damaged file must end in a problem and a message, never in a crash.
-#include "bookfile.h"
-#include "datasource.h"
-#include "pagecomposer.h"
+#include "books/bookfile.h"
+#include "books/datasource.h"
+#include "reading/pagecomposer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

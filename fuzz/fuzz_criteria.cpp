@@ -7,12 +7,12 @@
 // with a reason, and a page position is always inside the page.
 #include "fuzzinput.h"
 
-#include "bookcontents.h"
-#include "criterion.h"
-#include "feastselection.h"
-#include "findtext.h"
-#include "notesearch.h"
-#include "querycondition.h"
+#include "books/bookcontents.h"
+#include "feast/feastselection.h"
+#include "notes/notesearch.h"
+#include "text/criterion.h"
+#include "text/findtext.h"
+#include "text/querycondition.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // are ill-formed, and matches() must agree with matchesFolded(fold()).
 #include "fuzzinput.h"
 
-#include "likepattern.h"
-#include "likesortorder.h"
+#include "text/likepattern.h"
+#include "text/likesortorder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // A settings file of any content, read as the program reads its own at
 // start-up, then written back and read again: every value must come back as
 // it was read, so a damaged file costs at most its damaged values.
-#include "appsettings.h"
-#include "settingsstore.h"
+#include "settings/appsettings.h"
+#include "settings/settingsstore.h"
 
 #include <QFile>
 #include <QSettings>

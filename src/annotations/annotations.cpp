@@ -2,16 +2,16 @@
 
 #include "addbookmarkdialog.h"
 #include "annotationhost.h"
-#include "appsettings.h"
-#include "booklibrary.h"
 #include "bookmarkeditor.h"
-#include "bookmarkrules.h"
-#include "datasource.h"
+#include "books/booklibrary.h"
+#include "books/datasource.h"
 #include "deactivationwatch.h"
 #include "noteboxkeeper.h"
 #include "notesearchwindow.h"
-#include "prompts.h"
-#include "settingsstore.h"
+#include "program/prompts.h"
+#include "settings/appsettings.h"
+#include "settings/bookmarkrules.h"
+#include "settings/settingsstore.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bookmarktable.h"
+#include "settings/bookmarktable.h"
 
 #include <QObject>
 

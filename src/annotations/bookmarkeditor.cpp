@@ -1,9 +1,9 @@
 #include "bookmarkeditor.h"
 
-#include "bookmarkrules.h"
 #include "deactivationwatch.h"
 #include "dialogcontrols.h"
-#include "prompts.h"
+#include "program/prompts.h"
+#include "settings/bookmarkrules.h"
 #include "windowgeometry.h"
 
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "noteboxkeeper.h"
 
-#include "datasource.h"
-#include "noterules.h"
+#include "books/datasource.h"
+#include "notes/noterules.h"
 
 #include <QEvent>
 #include <QFocusEvent>

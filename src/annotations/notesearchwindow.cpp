@@ -3,8 +3,8 @@
 #include "annotationhost.h"
 #include "busycursor.h"
 #include "dialogcontrols.h"
-#include "notesearch.h"
-#include "prompts.h"
+#include "notes/notesearch.h"
+#include "program/prompts.h"
 #include "windowgeometry.h"
 
 #include <QGuiApplication>

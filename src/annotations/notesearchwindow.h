@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datasource.h"
+#include "books/datasource.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "annotations.h"
-#include "bookcopies.h"
+#include "books/bookcopies.h"
 #include "commondialog.h"
 #include "feastpreparation.h"
 #include "importprogress.h"
@@ -10,7 +10,7 @@
 #include "mainwindowhost.h"
 #include "mainwindowpage.h"
 #include "pageoutput.h"
-#include "prompts.h"
+#include "program/prompts.h"
 #include "searchtools.h"
 #include "splashwindow.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "appsettings.h"
-#include "booklibrary.h"
-#include "clock.h"
+#include "books/booklibrary.h"
 #include "importedbooks.h"
+#include "program/clock.h"
+#include "settings/appsettings.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "application.h"
-#include "commandline.h"
 #include "dialogprompts.h"
+#include "program/commandline.h"
 #include "programidentity.h"
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 
 #include <QApplication>
 #include <QSettings>

@@ -1,8 +1,8 @@
 #include "mainwindowpage.h"
 
-#include "appsettings.h"
 #include "boxtext.h"
 #include "mainwindow.h"
+#include "settings/appsettings.h"
 
 #include <QPlainTextEdit>
 

@@ -1,10 +1,10 @@
 #include "feastoutput.h"
 
 #include "commondialog.h"
-#include "feastdocument.h"
+#include "feast/feastdocument.h"
+#include "feast/feastselection.h"
 #include "feasthost.h"
-#include "feastselection.h"
-#include "prompts.h"
+#include "program/prompts.h"
 #include "textfilesave.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "feastpreparation.h"
 
+#include "feast/feastselection.h"
 #include "feasthost.h"
-#include "feastselection.h"
 #include "feastwizard.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "dialogcontrols.h"
 #include "feastwizard.h"
-#include "prompts.h"
+#include "program/prompts.h"
 #include "windowgeometry.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "feastselection.h"
+#include "feast/feastselection.h"
 
 #include <QDialog>
 

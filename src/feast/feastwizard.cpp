@@ -1,17 +1,17 @@
 #include "feastwizard.h"
 
 #include "busycursor.h"
-#include "clock.h"
 #include "dialogcontrols.h"
 #include "displaylook.h"
-#include "feastcalendar.h"
+#include "feast/feastcalendar.h"
+#include "feast/feastselection.h"
 #include "feasthost.h"
 #include "feastoutput.h"
-#include "feastselection.h"
 #include "feastselectwindow.h"
-#include "prompts.h"
+#include "program/clock.h"
+#include "program/prompts.h"
 #include "recordbuttons.h"
-#include "trimblanks.h"
+#include "text/trimblanks.h"
 #include "windowgeometry.h"
 
 #include <QComboBox>

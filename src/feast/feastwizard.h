@@ -1,7 +1,7 @@
 #pragma once
 
-#include "datasource.h"
-#include "feastdocument.h"
+#include "books/datasource.h"
+#include "feast/feastdocument.h"
 #include "feastselectwindow.h"
 
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "mainwindowfeasthost.h"
 
-#include "appsettings.h"
 #include "mainwindow.h"
 #include "printtext.h"
-#include "settingsstore.h"
+#include "settings/appsettings.h"
+#include "settings/settingsstore.h"
 
 MainWindowFeastHost::MainWindowFeastHost(MainWindow &mainWindow, AppSettings &settings,
     SettingsStore &store, Prompts &prompts, const Clock &clock, CommonDialog &cdlPrint)

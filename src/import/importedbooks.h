@@ -1,6 +1,6 @@
 #pragma once
 
-#include "twinbook.h"
+#include "books/twinbook.h"
 
 #include <QString>
 

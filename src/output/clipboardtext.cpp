@@ -1,7 +1,7 @@
 #include "clipboardtext.h"
 
-#include "pageoutputtext.h"
-#include "prompts.h"
+#include "output/pageoutputtext.h"
+#include "program/prompts.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "commondialog.h"
 
-#include "prompts.h"
+#include "program/prompts.h"
 
 #include <QDir>
 #include <QPrinter>

@@ -2,7 +2,7 @@
 
 #include "clipboardtext.h"
 #include "commondialog.h"
-#include "pageoutputtext.h"
+#include "output/pageoutputtext.h"
 #include "pageview.h"
 #include "printtext.h"
 #include "tempwindow.h"

@@ -1,10 +1,10 @@
 #include "textfilesave.h"
 
+#include "books/fileexists.h"
 #include "commondialog.h"
-#include "fileexists.h"
-#include "prompts.h"
-#include "textfileencoding.h"
-#include "wholefilewriter.h"
+#include "output/textfileencoding.h"
+#include "output/wholefilewriter.h"
+#include "program/prompts.h"
 
 std::optional<QString> saveTextFile(
     CommonDialog &cdlPrint, const QString &dialogTitle, const QString &text)

@@ -1,7 +1,7 @@
 #include "dialogprompts.h"
 
 #include "displaylook.h"
-#include "displaysettings.h"
+#include "settings/displaysettings.h"
 #include "splashwindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prompts.h"
+#include "program/prompts.h"
 
 class QWidget;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "displaysettings.h"
+#include "settings/displaysettings.h"
 
 #include <QColor>
 #include <QFont>

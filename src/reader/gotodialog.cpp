@@ -2,8 +2,8 @@
 
 #include "deactivationwatch.h"
 #include "dialogcontrols.h"
-#include "gotoentry.h"
-#include "prompts.h"
+#include "program/prompts.h"
+#include "reading/gotoentry.h"
 #include "windowgeometry.h"
 
 #include <QComboBox>

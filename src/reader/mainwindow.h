@@ -1,11 +1,11 @@
 #pragma once
 
-#include "appsettings.h"
-#include "booklibrary.h"
-#include "datasource.h"
-#include "mainlayout.h"
+#include "books/booklibrary.h"
+#include "books/datasource.h"
 #include "mainmenu.h"
-#include "pagenavigation.h"
+#include "reading/mainlayout.h"
+#include "reading/pagenavigation.h"
+#include "settings/appsettings.h"
 
 #include <QMainWindow>
 

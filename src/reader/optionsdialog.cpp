@@ -3,8 +3,8 @@
 #include "deactivationwatch.h"
 #include "dialogcontrols.h"
 #include "displaylook.h"
-#include "prompts.h"
-#include "twips.h"
+#include "program/prompts.h"
+#include "reading/twips.h"
 #include "windowgeometry.h"
 
 #include <QComboBox>

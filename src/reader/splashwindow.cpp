@@ -1,7 +1,7 @@
 #include "splashwindow.h"
 
-#include "centerform.h"
 #include "displaylook.h"
+#include "reading/centerform.h"
 #include "windowgeometry.h"
 
 #include <QLabel>

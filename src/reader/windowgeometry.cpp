@@ -1,7 +1,7 @@
 #include "windowgeometry.h"
 
-#include "centerform.h"
-#include "twips.h"
+#include "reading/centerform.h"
+#include "reading/twips.h"
 
 #include <QGuiApplication>
 #include <QScreen>

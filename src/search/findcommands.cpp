@@ -1,7 +1,7 @@
 #include "findcommands.h"
 
-#include "findtext.h"
-#include "prompts.h"
+#include "program/prompts.h"
+#include "text/findtext.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "busycursor.h"
 #include "deactivationwatch.h"
 #include "dialogcontrols.h"
-#include "headerslist.h"
-#include "prompts.h"
+#include "program/prompts.h"
+#include "reading/headerslist.h"
 #include "windowgeometry.h"
 
 #include <QApplication>

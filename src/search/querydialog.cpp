@@ -3,7 +3,7 @@
 #include "busycursor.h"
 #include "deactivationwatch.h"
 #include "dialogcontrols.h"
-#include "prompts.h"
+#include "program/prompts.h"
 #include "windowgeometry.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "querycondition.h"
 #include "readerview.h"
+#include "text/querycondition.h"
 
 #include <QObject>
 #include <QPointer>

@@ -13,10 +13,10 @@
 //   note                 prints "note:" and the note box's text
 //   quit                 closes the main window as the user would
 #include "application.h"
-#include "datasource.h"
+#include "books/datasource.h"
 #include "mainwindow.h"
-#include "prompts.h"
-#include "settingsstore.h"
+#include "program/prompts.h"
+#include "settings/settingsstore.h"
 
 #include <QAction>
 #include <QApplication>

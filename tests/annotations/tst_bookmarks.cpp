@@ -2,9 +2,9 @@
 #include "annotations.h"
 #include "application.h"
 #include "bookmarkeditor.h"
-#include "datasource.h"
+#include "books/datasource.h"
 #include "mainwindow.h"
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 #include "testbook.h"
 #include "testprogramfolder.h"
 

@@ -1,6 +1,6 @@
 #include "annotations.h"
 #include "application.h"
-#include "datasource.h"
+#include "books/datasource.h"
 #include "mainwindow.h"
 #include "noteboxkeeper.h"
 #include "testbook.h"

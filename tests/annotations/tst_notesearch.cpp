@@ -1,6 +1,6 @@
 #include "annotations.h"
 #include "application.h"
-#include "datasource.h"
+#include "books/datasource.h"
 #include "dialogcontrols.h"
 #include "mainwindow.h"
 #include "notesearchwindow.h"

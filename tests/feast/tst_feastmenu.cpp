@@ -2,7 +2,7 @@
 #include "feastpreparation.h"
 #include "feastwizard.h"
 #include "mainwindow.h"
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 #include "testbook.h"
 #include "testprogramfolder.h"
 

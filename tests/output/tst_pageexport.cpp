@@ -1,6 +1,6 @@
 #include "application.h"
+#include "books/datasource.h"
 #include "commondialog.h"
-#include "datasource.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "pdftext.h"

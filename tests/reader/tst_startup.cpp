@@ -1,7 +1,7 @@
 #include "application.h"
 #include "mainwindow.h"
-#include "settingsstore.h"
-#include "supportcontact.h"
+#include "program/supportcontact.h"
+#include "settings/settingsstore.h"
 #include "testbook.h"
 #include "testprogramfolder.h"
 

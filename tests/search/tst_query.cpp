@@ -1,5 +1,5 @@
 #include "application.h"
-#include "datasource.h"
+#include "books/datasource.h"
 #include "mainwindow.h"
 #include "querydialog.h"
 #include "searchtools.h"

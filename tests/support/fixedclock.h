@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clock.h"
+#include "program/clock.h"
 
 // A clock that always says it is the day a test chose.
 class FixedClock final : public Clock {

@@ -1,6 +1,6 @@
 #include "settingsfile.h"
 
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 
 #include <QFile>
 #include <QSettings>

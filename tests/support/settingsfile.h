@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appsettings.h"
+#include "settings/appsettings.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "testprogramfolder.h"
 
 #include "application.h"
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 
 #include <QDir>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "booklibrary.h"
+#include "books/booklibrary.h"
 #include "importedbooks.h"
 #include "scriptedprompts.h"
 

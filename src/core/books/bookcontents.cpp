@@ -1,6 +1,6 @@
-#include "bookcontents.h"
+#include "books/bookcontents.h"
 
-#include "likepattern.h"
+#include "text/likepattern.h"
 
 BookContents::BookContents(std::vector<Paragraph> paragraphs)
     : m_paragraphs(std::move(paragraphs))

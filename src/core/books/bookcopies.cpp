@@ -1,4 +1,4 @@
-#include "bookcopies.h"
+#include "books/bookcopies.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "bookfile.h"
+#include "books/bookfile.h"
 
-#include "notewrite.h"
+#include "notes/notewrite.h"
 
 #include <QDir>
 #include <QFile>

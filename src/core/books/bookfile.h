@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bookcontents.h"
-#include "bookinfo.h"
-#include "sqliteconnection.h"
+#include "books/bookcontents.h"
+#include "books/bookinfo.h"
+#include "books/sqliteconnection.h"
 
 #include <QString>
 

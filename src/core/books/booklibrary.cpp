@@ -1,7 +1,7 @@
-#include "booklibrary.h"
+#include "books/booklibrary.h"
 
-#include "fileexists.h"
-#include "supportcontact.h"
+#include "books/fileexists.h"
+#include "program/supportcontact.h"
 
 #include <QCoreApplication>
 #include <QDir>

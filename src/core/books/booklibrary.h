@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bookcopies.h"
-#include "bookfile.h"
+#include "books/bookcopies.h"
+#include "books/bookfile.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "datasource.h"
+#include "books/datasource.h"
 
-#include "noterules.h"
+#include "notes/noterules.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bookfile.h"
-#include "criterion.h"
+#include "books/bookfile.h"
+#include "text/criterion.h"
 
 #include <QObject>
 #include <QString>

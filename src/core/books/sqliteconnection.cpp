@@ -1,4 +1,4 @@
-#include "sqliteconnection.h"
+#include "books/sqliteconnection.h"
 
 #include <sqlite3.h>
 

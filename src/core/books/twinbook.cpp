@@ -1,6 +1,6 @@
-#include "twinbook.h"
+#include "books/twinbook.h"
 
-#include "sqliteconnection.h"
+#include "books/sqliteconnection.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

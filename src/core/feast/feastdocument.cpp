@@ -1,6 +1,6 @@
-#include "feastdocument.h"
+#include "feast/feastdocument.h"
 
-#include "trimblanks.h"
+#include "text/trimblanks.h"
 
 namespace {
 

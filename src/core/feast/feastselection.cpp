@@ -1,7 +1,7 @@
-#include "feastselection.h"
+#include "feast/feastselection.h"
 
-#include "datasource.h"
-#include "trimblanks.h"
+#include "books/datasource.h"
+#include "text/trimblanks.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "criterion.h"
-#include "feastdocument.h"
+#include "feast/feastdocument.h"
+#include "text/criterion.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "noterules.h"
+#include "notes/noterules.h"
 
 namespace {
 const QString OneBlank = QStringLiteral(" ");

@@ -1,4 +1,4 @@
-#include "notesearch.h"
+#include "notes/notesearch.h"
 
 namespace NoteSearch {
 

@@ -1,6 +1,6 @@
-#include "notewrite.h"
+#include "notes/notewrite.h"
 
-#include "sqliteconnection.h"
+#include "books/sqliteconnection.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pageoutputtext.h"
+#include "output/pageoutputtext.h"
 
 namespace {
 const QString LineBreak = QStringLiteral("\r\n");

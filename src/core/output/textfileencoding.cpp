@@ -1,4 +1,4 @@
-#include "textfileencoding.h"
+#include "output/textfileencoding.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "wholefilewriter.h"
+#include "output/wholefilewriter.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "supportcontact.h"
+#include "program/supportcontact.h"
 
 namespace {
 QString &contact()

@@ -1,7 +1,7 @@
-#include "headerslist.h"
+#include "reading/headerslist.h"
 
-#include "datasource.h"
-#include "trimblanks.h"
+#include "books/datasource.h"
+#include "text/trimblanks.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bookcontents.h"
+#include "books/bookcontents.h"
 
 #include <QString>
 #include <QStringList>

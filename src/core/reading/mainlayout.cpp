@@ -1,6 +1,6 @@
-#include "mainlayout.h"
+#include "reading/mainlayout.h"
 
-#include "twips.h"
+#include "reading/twips.h"
 
 namespace {
 constexpr double FrameGapBelow = 50;

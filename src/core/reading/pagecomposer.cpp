@@ -1,4 +1,4 @@
-#include "pagecomposer.h"
+#include "reading/pagecomposer.h"
 
 namespace {
 const QString ParagraphEnd = QStringLiteral("\r\n\r\n");

@@ -1,7 +1,7 @@
-#include "pagenavigation.h"
+#include "reading/pagenavigation.h"
 
-#include "datasource.h"
-#include "prompts.h"
+#include "books/datasource.h"
+#include "program/prompts.h"
 
 #include <QScopedValueRollback>
 

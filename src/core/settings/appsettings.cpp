@@ -1,7 +1,7 @@
-#include "appsettings.h"
+#include "settings/appsettings.h"
 
-#include "settingsstore.h"
-#include "supportcontact.h"
+#include "program/supportcontact.h"
+#include "settings/settingsstore.h"
 
 #include <cmath>
 

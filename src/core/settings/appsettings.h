@@ -1,7 +1,7 @@
 #pragma once
 
-#include "bookmarktable.h"
-#include "displaysettings.h"
+#include "settings/bookmarktable.h"
+#include "settings/displaysettings.h"
 
 #include <QString>
 

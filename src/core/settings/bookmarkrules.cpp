@@ -1,4 +1,4 @@
-#include "bookmarkrules.h"
+#include "settings/bookmarkrules.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "criterion.h"
+#include "text/criterion.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "bookcontents.h"
-#include "foldedsubstring.h"
-#include "likepattern.h"
+#include "books/bookcontents.h"
+#include "text/foldedsubstring.h"
+#include "text/likepattern.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "findtext.h"
+#include "text/findtext.h"
 
-#include "likepattern.h"
-#include "trimblanks.h"
+#include "text/likepattern.h"
+#include "text/trimblanks.h"
 
 #include <algorithm>
 

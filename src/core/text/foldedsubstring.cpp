@@ -1,6 +1,6 @@
-#include "foldedsubstring.h"
+#include "text/foldedsubstring.h"
 
-#include "likepattern.h"
+#include "text/likepattern.h"
 
 #include <algorithm>
 #include <cstring>

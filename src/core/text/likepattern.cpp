@@ -1,7 +1,7 @@
-#include "likepattern.h"
+#include "text/likepattern.h"
 
-#include "likesegment.h"
-#include "likesortorder.h"
+#include "text/likesegment.h"
+#include "text/likesortorder.h"
 
 #include <QVarLengthArray>
 

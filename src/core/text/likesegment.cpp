@@ -1,6 +1,6 @@
-#include "likesegment.h"
+#include "text/likesegment.h"
 
-#include "likesortorder.h"
+#include "text/likesortorder.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "likesortorder.h"
+#include "text/likesortorder.h"
 
 #include <QChar>
 #include <QString>

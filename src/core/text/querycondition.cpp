@@ -1,4 +1,4 @@
-#include "querycondition.h"
+#include "text/querycondition.h"
 
 #include <vector>
 

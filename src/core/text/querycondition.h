@@ -1,6 +1,6 @@
 #pragma once
 
-#include "criterion.h"
+#include "text/criterion.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "trimblanks.h"
+#include "text/trimblanks.h"
 
 QString trimBlanks(const QString &text)
 {

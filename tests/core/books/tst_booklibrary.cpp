@@ -1,4 +1,4 @@
-#include "booklibrary.h"
+#include "books/booklibrary.h"
 #include "testbook.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "booklibrary.h"
-#include "datasource.h"
-#include "pagecomposer.h"
+#include "books/booklibrary.h"
+#include "books/datasource.h"
+#include "reading/pagecomposer.h"
 #include "testbook.h"
 #include "testfiles.h"
 

@@ -1,4 +1,4 @@
-#include "datasource.h"
+#include "books/datasource.h"
 #include "testbook.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "fileexists.h"
+#include "books/fileexists.h"
 
 #include <QDir>
 #include <QFile>

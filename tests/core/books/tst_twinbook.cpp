@@ -1,6 +1,6 @@
+#include "books/twinbook.h"
 #include "testbook.h"
 #include "testfiles.h"
-#include "twinbook.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "feastcalendar.h"
+#include "feast/feastcalendar.h"
 
 #include <QTest>
 

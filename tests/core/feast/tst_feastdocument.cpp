@@ -1,5 +1,5 @@
-#include "feastdocument.h"
-#include "textfileencoding.h"
+#include "feast/feastdocument.h"
+#include "output/textfileencoding.h"
 
 #include <QTest>
 

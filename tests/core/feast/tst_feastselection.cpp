@@ -1,5 +1,5 @@
-#include "datasource.h"
-#include "feastselection.h"
+#include "books/datasource.h"
+#include "feast/feastselection.h"
 #include "testbook.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "datasource.h"
+#include "books/datasource.h"
 #include "faultvfs.h"
 #include "testbook.h"
 

@@ -1,5 +1,5 @@
-#include "noterules.h"
-#include "notesearch.h"
+#include "notes/noterules.h"
+#include "notes/notesearch.h"
 
 #include <QTest>
 

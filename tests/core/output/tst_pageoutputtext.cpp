@@ -1,5 +1,5 @@
-#include "pageoutputtext.h"
-#include "textfileencoding.h"
+#include "output/pageoutputtext.h"
+#include "output/textfileencoding.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "centerform.h"
+#include "reading/centerform.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "gotoentry.h"
+#include "reading/gotoentry.h"
 
 #include <QTest>
 

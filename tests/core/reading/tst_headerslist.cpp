@@ -1,5 +1,5 @@
-#include "datasource.h"
-#include "headerslist.h"
+#include "books/datasource.h"
+#include "reading/headerslist.h"
 #include "testbook.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "mainlayout.h"
+#include "reading/mainlayout.h"
 
 #include <QTest>
 

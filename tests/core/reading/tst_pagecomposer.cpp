@@ -1,4 +1,4 @@
-#include "pagecomposer.h"
+#include "reading/pagecomposer.h"
 #include "testbook.h"
 
 #include <QTemporaryDir>

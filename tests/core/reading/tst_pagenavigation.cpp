@@ -1,5 +1,5 @@
-#include "datasource.h"
-#include "pagenavigation.h"
+#include "books/datasource.h"
+#include "reading/pagenavigation.h"
 #include "scriptedprompts.h"
 #include "testbook.h"
 

@@ -1,4 +1,4 @@
-#include "twips.h"
+#include "reading/twips.h"
 
 #include <QTest>
 

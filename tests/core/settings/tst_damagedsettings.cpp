@@ -1,6 +1,6 @@
-#include "appsettings.h"
+#include "settings/appsettings.h"
+#include "settings/settingsstore.h"
 #include "settingsfile.h"
-#include "settingsstore.h"
 #include "testfiles.h"
 
 #include <QFile>

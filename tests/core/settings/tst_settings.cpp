@@ -1,6 +1,6 @@
-#include "appsettings.h"
-#include "settingsstore.h"
-#include "supportcontact.h"
+#include "program/supportcontact.h"
+#include "settings/appsettings.h"
+#include "settings/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "findtext.h"
-#include "likepattern.h"
+#include "text/findtext.h"
+#include "text/likepattern.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "foldedsubstring.h"
-#include "likepattern.h"
+#include "text/foldedsubstring.h"
+#include "text/likepattern.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "likepattern.h"
+#include "text/likepattern.h"
 
 #include <QTest>
 
