@@ -1,5 +1,10 @@
 #include "bookcomposer.h"
 
+BookComposer::BookComposer(const std::string &name)
+{
+    m_book.name = QString::fromStdString(name);
+}
+
 bool BookComposer::add(const Verse &verse, std::string *error)
 {
     const std::string label = verse.book + ' ' + std::to_string(verse.chapter);
@@ -17,19 +22,16 @@ bool BookComposer::add(const Verse &verse, std::string *error)
     }
     m_lastVerse = verse.number;
 
-    BookParagraph paragraph;
-    paragraph.body = std::to_string(verse.number) + ' ' + verse.text;
+    SourceParagraph paragraph;
+    paragraph.body = QString::number(verse.number) + u' ' + QString::fromStdString(verse.text);
     paragraph.page = m_layout.place(paragraph.body);
-    if (newChapter) {
-        paragraph.roman = label;
-        ++m_book.sectionCount;
-    }
+    if (newChapter)
+        paragraph.section = QString::fromStdString(label);
     m_book.paragraphs.push_back(std::move(paragraph));
     return true;
 }
 
-ComposedBook BookComposer::finish()
+SourceBook BookComposer::finish()
 {
-    m_book.pageCount = m_layout.pageCount();
     return std::move(m_book);
 }

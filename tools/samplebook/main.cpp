@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     const std::string outputPath = argv[1];
     const std::string bookName = argv[2];
 
-    BookComposer composer;
+    BookComposer composer(bookName);
     std::string line;
     std::string error;
     long lineNumber = 0;
@@ -42,10 +42,12 @@ int main(int argc, char *argv[])
     if (lineNumber == 0)
         return fail("no verses on standard input");
 
-    const ComposedBook book = composer.finish();
-    if (!writeBook(outputPath, bookName, book, &error))
-        return fail(error);
-    std::cout << outputPath << ": " << book.paragraphs.size() << " paragraphs, " << book.pageCount
-              << " pages, " << book.sectionCount << " sections\n";
+    const SourceBook book = composer.finish();
+    QString writeError;
+    if (!writeBook(book, QString::fromLocal8Bit(outputPath.c_str()), &writeError))
+        return fail(writeError.toStdString());
+    const BookCounts counts = countBook(book);
+    std::cout << outputPath << ": " << counts.paragraphs << " paragraphs, " << counts.lastPage
+              << " pages, " << counts.sections << " sections\n";
     return 0;
 }

@@ -1,36 +1,35 @@
 #include "pagelayout.h"
 
+#include "sourcebook.h"
+
 namespace {
 
-bool isContinuationByte(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-int codePointCount(std::string_view text)
+// Code points in text: a low surrogate is the second half of one.
+int codePointCount(QStringView text)
 {
     int count = 0;
-    for (const char c : text)
-        count += isContinuationByte(c) ? 0 : 1;
+    for (const QChar c : text)
+        count += c.isLowSurrogate() ? 0 : 1;
     return count;
 }
 
 } // namespace
 
-int wrappedLineCount(std::string_view text, int width)
+int wrappedLineCount(QStringView text, int width)
 {
     int lines = 1;
     int column = 0; // characters already on the current line
-    std::size_t pos = 0;
+    qsizetype pos = 0;
     while (pos < text.size()) {
-        if (text[pos] == ' ') {
+        if (text[pos] == u' ') {
             ++pos;
             continue;
         }
-        const std::size_t end = text.find(' ', pos);
-        int word
-            = codePointCount(text.substr(pos, end == std::string_view::npos ? end : end - pos));
-        pos = end == std::string_view::npos ? text.size() : end;
+        qsizetype end = text.indexOf(u' ', pos);
+        if (end < 0)
+            end = text.size();
+        int word = codePointCount(text.sliced(pos, end - pos));
+        pos = end;
 
         const int needed = column == 0 ? word : column + 1 + word;
         if (needed <= width) {
@@ -56,11 +55,18 @@ PageLayout::PageLayout(int lineWidth, int linesPerPage)
 {
 }
 
-int PageLayout::place(std::string_view paragraph)
+int PageLayout::place(QStringView paragraph)
 {
     const int page = int(m_linesUsed / m_linesPerPage) + 1;
     m_linesUsed += wrappedLineCount(paragraph, m_lineWidth);
     return page;
+}
+
+void PageLayout::breakPage()
+{
+    const long long onThisPage = m_linesUsed % m_linesPerPage;
+    if (onThisPage != 0)
+        m_linesUsed += m_linesPerPage - onThisPage;
 }
 
 int PageLayout::pageCount() const
@@ -68,4 +74,12 @@ int PageLayout::pageCount() const
     if (m_linesUsed == 0)
         return 1;
     return int((m_linesUsed - 1) / m_linesPerPage) + 1;
+}
+
+void layOutPages(SourceBook *book)
+{
+    PageLayout layout;
+    for (SourceParagraph &paragraph : book->paragraphs)
+        paragraph.page = layout.place(paragraph.body);
+    book->pagesFromSource = false;
 }
