@@ -6,6 +6,8 @@
 
 namespace {
 const QString Gap = QStringLiteral("\r\n\r\n");
+// The page shown holds at most 31,500 characters of book text, as its warning says.
+constexpr int ShownCharacters = 31500;
 }
 
 class TestPageComposer : public QObject {
@@ -103,8 +105,8 @@ void TestPageComposer::cutsAtTheCharacterLimit_data()
     QTest::addColumn<bool>("truncated");
 
     // Two paragraphs, each followed by its four-character gap.
-    QTest::newRow("31,500 shown whole") << (PageCharacterLimit - 8) / 2 << false;
-    QTest::newRow("31,501 is cut") << (PageCharacterLimit - 8) / 2 + 1 << true;
+    QTest::newRow("31,500 shown whole") << (ShownCharacters - 8) / 2 << false;
+    QTest::newRow("31,501 is cut") << (ShownCharacters - 8) / 2 + 1 << true;
 }
 
 void TestPageComposer::cutsAtTheCharacterLimit()
@@ -124,11 +126,11 @@ void TestPageComposer::cutsAtTheCharacterLimit()
     QCOMPARE(page.truncated, truncated);
     if (!truncated) {
         QCOMPARE(page.text, whole);
-        QCOMPARE(page.text.size(), qsizetype(PageCharacterLimit));
+        QCOMPARE(page.text.size(), qsizetype(ShownCharacters));
     } else {
-        QCOMPARE(whole.size(), PageCharacterLimit + 2);
+        QCOMPARE(whole.size(), ShownCharacters + 2);
         QCOMPARE(page.text,
-            whole.left(PageCharacterLimit) + Gap + QStringLiteral("-----------------\r\n")
+            whole.left(ShownCharacters) + Gap + QStringLiteral("-----------------\r\n")
                 + QStringLiteral(
                     "WARNING: You requested more than 32,000 characters, which is more than "
                     "can be displayed. This output has been truncated to 31500 characters."));
