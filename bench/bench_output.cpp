@@ -99,7 +99,11 @@ void printLargestPageToPdf(benchmark::State &state)
             break;
         }
         const PrintTextLayout layout(text, printFont(), printer);
-        layout.draw(painter, layout.area().topLeft());
+        for (int sheet = 0; sheet < layout.sheetCount(); ++sheet) {
+            if (sheet > 0)
+                printer.newPage();
+            layout.draw(painter, layout.area().topLeft(), sheet);
+        }
         painter.end();
     }
 }

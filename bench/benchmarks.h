@@ -25,6 +25,22 @@ enum class WorstCasePattern { AnyRunThenDigit, NonDigitRunThenDigit, ManyStars, 
 QString worstCasePattern(WorstCasePattern which);
 void findMissWorstCase(benchmark::State &state, WorstCasePattern which);
 
+// The longest patterns a box takes, each a miss over the whole body, the
+// compile included: runs of "?" or "[!#]" of 100 to 32,764 characters before
+// a "#", a pasted passage of 1,100 characters with one "?", 32,765 plain
+// characters, and 32,767 characters of "*a" or "*?e" pieces.
+enum class LongPattern {
+    AnyRun100ThenDigit,
+    NonDigitRun500ThenDigit,
+    AnyRun1024ThenDigit,
+    AnyRunLongestThenDigit,
+    PastedPassageOneAny,
+    LongestPlainText,
+    LongestStarsAndLetters,
+    LongestShortPieces,
+};
+void findMissLongPattern(benchmark::State &state, LongPattern which);
+
 // The Feast wizard's theme query for "love" over the whole book, with the
 // selection list of up to 500 lines filled.
 void feastThemeQueryWithList(benchmark::State &state);

@@ -61,6 +61,27 @@ const WorstCase WorstCases[] = {
     { WorstCasePattern::LetterRangeRun, "WorstCaseMiss/LetterRangeRun", "* 30x[a-zà-ÿ] *" },
 };
 
+struct LongCase {
+    LongPattern which;
+    const char *name;
+    const char *what;
+};
+const LongCase LongCases[] = {
+    { LongPattern::AnyRun100ThenDigit, "LongPatternMiss/AnyRun100ThenDigit", "* 100x? #*" },
+    { LongPattern::NonDigitRun500ThenDigit, "LongPatternMiss/NonDigitRun500ThenDigit",
+        "* 500x[!#] #*" },
+    { LongPattern::AnyRun1024ThenDigit, "LongPatternMiss/AnyRun1024ThenDigit", "* 1024x? #*" },
+    { LongPattern::AnyRunLongestThenDigit, "LongPatternMiss/AnyRunLongestThenDigit",
+        "* 32764x? #* (32,767)" },
+    { LongPattern::PastedPassageOneAny, "LongPatternMiss/PastedPassageOneAny",
+        "*passage of 1,100 with one ?*" },
+    { LongPattern::LongestPlainText, "LongPatternMiss/LongestPlainText", "*32,765 plain*" },
+    { LongPattern::LongestStarsAndLetters, "LongPatternMiss/LongestStarsAndLetters",
+        "16383x*a * (32,767)" },
+    { LongPattern::LongestShortPieces, "LongPatternMiss/LongestShortPieces",
+        "10922x*?e * (32,767)" },
+};
+
 void registerBenchmarks()
 {
     using benchmark::kMicrosecond;
@@ -73,6 +94,9 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark(PlainMiss, findMissPlainFoldedScan)->Unit(kMillisecond);
     for (const WorstCase &worstCase : WorstCases)
         benchmark::RegisterBenchmark(worstCase.name, findMissWorstCase, worstCase.which)
+            ->Unit(kMillisecond);
+    for (const LongCase &longCase : LongCases)
+        benchmark::RegisterBenchmark(longCase.name, findMissLongPattern, longCase.which)
             ->Unit(kMillisecond);
     benchmark::RegisterBenchmark(LongPage, composeLongParagraphPage)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(LongMiss, findMissInLongParagraph)->Unit(kMillisecond);
@@ -154,6 +178,9 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     std::fprintf(out, "Worst-case patterns, each a full-book miss over body:\n");
     for (const WorstCase &worstCase : WorstCases)
         printTime(out, times, worstCase.name, worstCase.what, 50);
+    std::fprintf(out, "The longest patterns, compiled and a full-book miss over body:\n");
+    for (const LongCase &longCase : LongCases)
+        printTime(out, times, longCase.name, longCase.what, 100);
     std::fprintf(out, "A book with a 10 MB paragraph (the window must answer within 100 ms):\n");
     printTime(out, times, LongPage, "page of the 10 MB paragraph", 100);
     printTime(out, times, LongMiss, "* 30x[!#] #* over it", 100);

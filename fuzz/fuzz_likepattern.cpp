@@ -25,6 +25,15 @@ CodePoint codePointAt(QStringView text, qsizetype i)
     return { text[i].unicode(), 1 };
 }
 
+// In a pattern, half of a surrogate pair stands for U+FFFD.
+CodePoint patternCodePointAt(QStringView pattern, qsizetype i)
+{
+    CodePoint c = codePointAt(pattern, i);
+    if (c.value >= 0xD800 && c.value <= 0xDFFF)
+        c.value = 0xFFFD;
+    return c;
+}
+
 std::vector<char32_t> codePoints(QStringView text)
 {
     std::vector<char32_t> result;
@@ -88,7 +97,7 @@ std::optional<std::vector<Token>> parse(QStringView pattern)
             continue;
         }
         if (unit != u'[') {
-            const CodePoint c = codePointAt(pattern, i);
+            const CodePoint c = patternCodePointAt(pattern, i);
             Token token;
             token.literal = folded(c.value);
             tokens.push_back(std::move(token));
@@ -111,11 +120,11 @@ std::optional<std::vector<Token>> parse(QStringView pattern)
         }
         const qsizetype start = k;
         while (k < list.size()) {
-            const CodePoint first = codePointAt(list, k);
+            const CodePoint first = patternCodePointAt(list, k);
             const qsizetype after = k + first.length;
             const bool literalHyphen = k == start && first.value == U'-';
             if (!literalHyphen && after + 1 < list.size() && list[after] == u'-') {
-                const CodePoint last = codePointAt(list, after + 1);
+                const CodePoint last = patternCodePointAt(list, after + 1);
                 const quint64 low = likeSortKey(folded(first.value));
                 const quint64 high = likeSortKey(folded(last.value));
                 if (low > high)
@@ -125,6 +134,9 @@ std::optional<std::vector<Token>> parse(QStringView pattern)
                     return std::nullopt;
                 token.ranges.push_back({ low, high });
             } else {
+                // A hyphen that is not first, not last and not a range's own.
+                if (first.value == U'-' && !literalHyphen && after < list.size())
+                    return std::nullopt;
                 const quint64 key = likeSortKey(folded(first.value));
                 token.ranges.push_back({ key, key });
                 k = after;

@@ -68,8 +68,14 @@ std::optional<QString> FoldedSubstring::plainContainsText(QStringView pattern)
     if (pattern.size() < 2 || pattern.front() != u'*' || pattern.back() != u'*')
         return std::nullopt;
     const QStringView inner = pattern.sliced(1, pattern.size() - 2);
-    for (QChar c : inner) {
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner[i];
         if (c == u'*' || c == u'?' || c == u'#' || c == u'[')
+            return std::nullopt;
+        // Half of a surrogate pair is U+FFFD to the pattern, never a piece of a pair.
+        if (c.isHighSurrogate() && i + 1 < inner.size() && inner[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
             return std::nullopt;
     }
     return inner.toString();

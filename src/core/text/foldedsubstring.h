@@ -21,6 +21,7 @@ public:
 
     // "*text*" with no special character in text: the text; otherwise none.
     //   "*grace*" -> "grace"    "**" -> ""    "*a?b*" -> none    "grace*" -> none
+    // Half of a surrogate pair makes it none too: the pattern reads it as U+FFFD.
     static std::optional<QString> plainContainsText(QStringView pattern);
 
 private:

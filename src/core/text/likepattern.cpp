@@ -93,6 +93,13 @@ QString hyphenAfterRangeError(QStringView range, QStringView pattern)
         .arg(range, pattern);
 }
 
+QString strayHyphenError(QStringView pattern)
+{
+    return QStringLiteral("The search text has a \"-\" inside brackets that is not part of a "
+                          "range; to look for a hyphen, put it first in the brackets: %1")
+        .arg(pattern);
+}
+
 // list is the text between "[" and "]". A list of one plain character comes
 // back as a literal; "[]" comes back as no class at all, so it takes no
 // character of the text.
@@ -110,17 +117,23 @@ std::optional<std::optional<LikeCharacterClass>> parseList(
     }
     const qsizetype start = i;
     while (i < list.size()) {
-        const LikeCodePoint first = likeCodePointAt(list, i);
+        const LikeCodePoint first = likePatternCodePointAt(list, i);
         const qsizetype hyphen = i + first.length;
         const bool isRange = !(i == start && first.value == u'-') && hyphen + 1 < list.size()
             && list[hyphen] == u'-';
         if (!isRange) {
+            // A hyphen that is neither first nor last and joins no range.
+            if (first.value == u'-' && i != start && hyphen != list.size()) {
+                if (error)
+                    *error = strayHyphenError(pattern);
+                return std::nullopt;
+            }
             const quint64 key = likeSortKey(foldCodePoint(first.value));
             characterClass.ranges.push_back({ key, key });
             i = hyphen;
             continue;
         }
-        const LikeCodePoint last = likeCodePointAt(list, hyphen + 1);
+        const LikeCodePoint last = likePatternCodePointAt(list, hyphen + 1);
         const qsizetype end = hyphen + 1 + last.length;
         const QStringView range = list.sliced(i, end - i);
         // Both ends are folded before comparing, as the text will be.
@@ -144,7 +157,7 @@ std::optional<std::optional<LikeCharacterClass>> parseList(
         && characterClass.ranges.front().first == characterClass.ranges.front().last;
     if (isOneCharacter) {
         // Distinct characters have distinct keys, so the one character is the list's own.
-        const LikeCodePoint only = likeCodePointAt(list, start);
+        const LikeCodePoint only = likePatternCodePointAt(list, start);
         return std::optional<LikeCharacterClass>(literalClass(foldCodePoint(only.value)));
     }
     characterClass.finishList();
@@ -192,7 +205,7 @@ std::optional<LikePattern> LikePattern::compile(QStringView pattern, QString *er
                 pieces.back().push_back(std::move(**characterClass));
             i = close + 1;
         } else {
-            const LikeCodePoint codePoint = likeCodePointAt(pattern, i);
+            const LikeCodePoint codePoint = likePatternCodePointAt(pattern, i);
             pieces.back().push_back(literalClass(foldCodePoint(codePoint.value)));
             i += codePoint.length;
         }
@@ -200,13 +213,20 @@ std::optional<LikePattern> LikePattern::compile(QStringView pattern, QString *er
 
     auto segments = std::make_shared<std::vector<LikeSegment>>();
     segments->reserve(pieces.size());
-    for (auto &piece : pieces)
-        segments->emplace_back(std::move(piece));
+    // 4 MiB of mask tables at most: a pattern of thousands of short pieces
+    // between stars ("*?a*?a*...") would otherwise take 2 KiB for each.
+    qsizetype tableBudget = qsizetype(4) << 17;
+    qsizetype characterCount = 0;
+    for (auto &piece : pieces) {
+        characterCount += qsizetype(piece.size());
+        segments->emplace_back(std::move(piece), &tableBudget);
+    }
 
     LikePattern result;
     result.m_pattern = pattern.toString();
     result.m_segments = std::move(segments);
     result.m_hasStar = hasStar;
+    result.m_characterCount = characterCount;
     return result;
 }
 
@@ -222,6 +242,9 @@ bool LikePattern::matches(QStringView text) const
 // where it ends earliest: nothing is ever tried twice.
 bool LikePattern::matchesFolded(QStringView foldedText) const
 {
+    // Every character of the pattern takes at least one unit of the text.
+    if (foldedText.size() < m_characterCount)
+        return false;
     const std::vector<LikeSegment> &segments = *m_segments;
     const LikeSegment &head = segments.front();
     const qsizetype headEnd = head.matchAt(foldedText, 0);

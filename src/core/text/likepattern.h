@@ -33,12 +33,19 @@ class LikeSegment;
 // "%", "_" and "'" are ordinary characters.
 //
 // Rejected, with a message for the user: an unclosed list ("abc[de"), a range
-// whose ends are reversed ("[z-a]", "[c-à]"), and a "-" right after a range
-// ("[a-c-e]", "[a-c-]").
+// whose ends are reversed ("[z-a]", "[c-à]"), a "-" right after a range
+// ("[a-c-e]", "[a-c-]") and any other "-" that is neither first nor last and
+// joins no range ("[--9]", "[--S-]").
 //
-// Matching costs at most the text's length times the pattern's, whatever the
-// pattern holds: the pieces between "*" are fixed runs of characters, each
-// placed as early as it fits and found with a bit-parallel scan.
+// Half of a surrogate pair in the pattern is read as U+FFFD, so it matches
+// no character of a text, not even half of one: "*\xdd38*" does not match
+// "x𝔸y". In a text such a half is one character, which "?" takes.
+//
+// Matching costs at most the text's length times the pattern's divided by
+// 64, whatever the pattern holds: the pieces between "*" are fixed runs of
+// characters, each placed as early as it fits and found with a substring
+// search or a bit-parallel scan, and a text shorter than the pattern's
+// characters is refused unread.
 class LikePattern {
 public:
     // Compiles pattern; on an ill-formed pattern returns std::nullopt and sets *error (if given)
@@ -60,4 +67,5 @@ private:
     // The pieces between "*", never empty; shared, since copies never change them.
     std::shared_ptr<const std::vector<LikeSegment>> m_segments;
     bool m_hasStar = false; // m_segments then has a first and a last, anchored at the ends
+    qsizetype m_characterCount = 0; // the characters a match takes, "*" aside
 };

@@ -2,6 +2,8 @@
 
 #include "text/likesortorder.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <cstring>
 
@@ -36,7 +38,7 @@ bool LikeCharacterClass::holds(char32_t foldedCharacter) const
     return listed != negated;
 }
 
-LikeSegment::LikeSegment(std::vector<LikeCharacterClass> classes)
+LikeSegment::LikeSegment(std::vector<LikeCharacterClass> classes, qsizetype *tableBudget)
     : m_classes(std::move(classes))
 {
     for (const LikeCharacterClass &characterClass : m_classes) {
@@ -54,18 +56,54 @@ LikeSegment::LikeSegment(std::vector<LikeCharacterClass> classes)
         }
     }
     m_words = (qsizetype(m_classes.size()) + 63) / 64;
-    // 256 entries of up to 16 words: 32 KiB at most, for segments of up to 1024 characters.
-    if (m_words == 0 || m_words > 16)
+    if (m_isLiteral)
         return;
+    m_anyMask.assign(size_t(m_words), 0);
+    m_digitMask.assign(size_t(m_words), 0);
+    for (size_t k = 0; k < m_classes.size(); ++k) {
+        const quint64 bit = quint64(1) << (k % 64);
+        switch (m_classes[k].kind) {
+        case LikeCharacterClass::Kind::AnyCharacter:
+            m_anyMask[k / 64] |= bit;
+            m_digitMask[k / 64] |= bit;
+            break;
+        case LikeCharacterClass::Kind::Digit:
+            m_digitMask[k / 64] |= bit;
+            break;
+        case LikeCharacterClass::Kind::List:
+            m_lists.push_back(k);
+            break;
+        case LikeCharacterClass::Kind::Literal:
+            m_literals.emplace_back(m_classes[k].literal, k);
+            break;
+        }
+    }
+    std::sort(m_literals.begin(), m_literals.end());
+    // 256 entries of m_words words: 2 KiB for a run of up to 64 characters,
+    // 1 MiB for the longest one a box takes (32,767).
+    const qsizetype tableSize = 256 * m_words;
+    if (tableSize > *tableBudget)
+        return;
+    *tableBudget -= tableSize;
     m_latin1Masks.assign(size_t(256 * m_words), 0);
     for (char32_t unit = 0; unit < 256; ++unit)
-        maskInto(unit, m_latin1Masks.data() + unit * m_words);
+        maskInto(unit, m_latin1Masks.data() + unit * m_words, m_words);
 }
 
-void LikeSegment::maskInto(char32_t foldedCharacter, quint64 *mask) const
+void LikeSegment::maskInto(char32_t foldedCharacter, quint64 *mask, qsizetype words) const
 {
-    std::fill(mask, mask + m_words, 0);
-    for (size_t k = 0; k < m_classes.size(); ++k) {
+    const size_t limit = size_t(words) * 64;
+    const bool isDigit = foldedCharacter >= u'0' && foldedCharacter <= u'9';
+    const std::vector<quint64> &base = isDigit ? m_digitMask : m_anyMask;
+    std::copy(base.cbegin(), base.cbegin() + words, mask);
+    const auto literals = std::equal_range(m_literals.cbegin(), m_literals.cend(),
+        std::pair<char32_t, size_t>(foldedCharacter, 0),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto it = literals.first; it != literals.second && it->second < limit; ++it)
+        mask[it->second / 64] |= quint64(1) << (it->second % 64);
+    for (const size_t k : m_lists) {
+        if (k >= limit)
+            break;
         if (m_classes[k].holds(foldedCharacter))
             mask[k / 64] |= quint64(1) << (k % 64);
     }
@@ -101,24 +139,34 @@ qsizetype LikeSegment::findEnd(QStringView text, qsizetype from) const
 {
     if (m_classes.empty())
         return from;
-    if (m_words == 1 && !m_latin1Masks.empty())
+    // Every class takes at least one unit.
+    if (text.size() - from < characterCount())
+        return -1;
+    if (m_isLiteral) {
+        // A fixed length: the earliest start is the earliest end. The run
+        // holds no half of a surrogate pair, so a hit is never inside one.
+        const qsizetype start = text.indexOf(m_literal, from);
+        return start < 0 ? -1 : start + m_literal.size();
+    }
+    if (m_words == 1)
         return findEndOneWord(text, from);
     return findEndManyWords(text, from);
 }
 
 namespace {
 
-// Masks of characters beyond U+00FF, remembered for the rest of one scan: a
-// text in Greek or Hebrew repeats few letters, and each costs a pass over the
-// classes the first time only. The table is cleared only once such a character
-// comes, since most scans of a Latin text never need it.
+// Masks of characters beyond U+00FF (or of every character, for a segment
+// without a table), remembered for the rest of one scan: a text in Greek or
+// Hebrew repeats few letters, and each costs a look-up the first time only.
+// The cache is cleared only once such a character comes, since most scans of
+// a Latin text never need it.
 class OneWordMaskCache {
 public:
     template <typename Compute> quint64 mask(char32_t value, Compute compute)
     {
         if (!m_cleared) {
             for (Entry &entry : m_entries)
-                entry.value = 0; // below 256, so never asked for
+                entry.value = char32_t(-1); // no character
             m_cleared = true;
         }
         Entry &entry = m_entries[value % m_entries.size()];
@@ -138,40 +186,54 @@ private:
     bool m_cleared = false;
 };
 
+// When no match is under way and a segment begins with a fixed character,
+// the next possible start is that character's next occurrence, which Qt's
+// vectorised search finds quickly.
+struct FirstCharacterSkip {
+    explicit FirstCharacterSkip(const LikeCharacterClass &first)
+        : active(first.kind == LikeCharacterClass::Kind::Literal)
+        , unit(QChar::requiresSurrogates(first.literal) ? QChar::highSurrogate(first.literal)
+                                                        : char16_t(first.literal))
+    {
+    }
+
+    bool active;
+    QChar unit;
+};
+
 } // namespace
 
 qsizetype LikeSegment::findEndOneWord(QStringView text, qsizetype from) const
 {
     const quint64 accepted = quint64(1) << (m_classes.size() - 1);
-    const quint64 *latin1Masks = m_latin1Masks.data();
+    const qsizetype count = characterCount();
+    const quint64 *latin1Masks = m_latin1Masks.empty() ? nullptr : m_latin1Masks.data();
     const char16_t *units = text.utf16();
     const qsizetype size = text.size();
-    // When no match is under way and the segment begins with a fixed
-    // character, the next possible start is that character's next occurrence,
-    // which Qt's vectorised search finds quickly.
-    const bool skipToFirst = m_classes.front().kind == LikeCharacterClass::Kind::Literal;
-    const char32_t first = m_classes.front().literal;
-    const QChar firstUnit
-        = QChar::requiresSurrogates(first) ? QChar::highSurrogate(first) : char16_t(first);
+    const FirstCharacterSkip skip(m_classes.front());
     OneWordMaskCache cache;
     quint64 state = 0;
     qsizetype i = from;
     while (i < size) {
-        if (state == 0 && skipToFirst) {
-            i = text.indexOf(firstUnit, i);
-            if (i < 0)
+        if (state == 0) {
+            if (skip.active) {
+                i = text.indexOf(skip.unit, i);
+                if (i < 0)
+                    return -1;
+            }
+            if (size - i < count)
                 return -1;
         }
         const char16_t unit = units[i];
         quint64 mask;
-        if (unit < 256) {
+        if (unit < 256 && latin1Masks) {
             mask = latin1Masks[unit];
             ++i;
         } else {
             const LikeCodePoint codePoint = likeCodePointAt(text, i);
             mask = cache.mask(codePoint.value, [this](char32_t value) {
                 quint64 computed;
-                maskInto(value, &computed);
+                maskInto(value, &computed, 1);
                 return computed;
             });
             i += codePoint.length;
@@ -183,30 +245,52 @@ qsizetype LikeSegment::findEndOneWord(QStringView text, qsizetype from) const
     return -1;
 }
 
+// The words at and above `live` hold no partial match, so a step computes
+// only the words below it and the one its carry reaches: a long run of "?"
+// costs its full width only once that many characters have been read.
 qsizetype LikeSegment::findEndManyWords(QStringView text, qsizetype from) const
 {
     const qsizetype words = m_words;
-    const qsizetype last = qsizetype(m_classes.size()) - 1;
-    const quint64 accepted = quint64(1) << (last % 64);
-    std::vector<quint64> state(size_t(words), 0);
-    std::vector<quint64> computed(size_t(words), 0);
-    for (qsizetype i = from; i < text.size();) {
+    const qsizetype count = characterCount();
+    const qsizetype lastWord = (count - 1) / 64;
+    const quint64 accepted = quint64(1) << ((count - 1) % 64);
+    const qsizetype size = text.size();
+    const FirstCharacterSkip skip(m_classes.front());
+    QVarLengthArray<quint64, 32> state(words, 0);
+    QVarLengthArray<quint64, 32> computed;
+    qsizetype live = 0;
+    qsizetype i = from;
+    while (i < size) {
+        if (live == 0) {
+            if (skip.active) {
+                i = text.indexOf(skip.unit, i);
+                if (i < 0)
+                    return -1;
+            }
+            if (size - i < count)
+                return -1;
+        }
         const LikeCodePoint codePoint = likeCodePointAt(text, i);
         const quint64 *mask;
         if (codePoint.value < 256 && !m_latin1Masks.empty()) {
             mask = m_latin1Masks.data() + codePoint.value * words;
         } else {
-            maskInto(codePoint.value, computed.data());
+            computed.resize(words);
+            maskInto(codePoint.value, computed.data(), std::min(live + 1, words));
             mask = computed.data();
         }
+        const qsizetype reach = std::min(live + 1, words);
         quint64 carry = 1;
-        for (qsizetype w = 0; w < words; ++w) {
-            const quint64 shifted = (state[size_t(w)] << 1) | carry;
-            carry = state[size_t(w)] >> 63;
-            state[size_t(w)] = shifted & mask[w];
+        for (qsizetype w = 0; w < reach; ++w) {
+            const quint64 shifted = (state[w] << 1) | carry;
+            carry = state[w] >> 63;
+            state[w] = shifted & mask[w];
         }
+        live = reach;
+        while (live > 0 && state[live - 1] == 0)
+            --live;
         i += codePoint.length;
-        if (state[size_t(last / 64)] & accepted)
+        if (live > lastWord && (state[lastWord] & accepted))
             return i;
     }
     return -1;

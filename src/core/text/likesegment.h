@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 // The pieces of a compiled Like pattern; see likepattern.h for the syntax.
@@ -14,13 +15,25 @@ struct LikeCodePoint {
     qsizetype length; // in UTF-16 units
 };
 
-// A lone surrogate counts as one character of its own, so that no input is refused.
+// A lone surrogate of a text counts as one character of its own, so that no
+// text is refused.
 inline LikeCodePoint likeCodePointAt(QStringView text, qsizetype index)
 {
     const QChar unit = text[index];
     if (unit.isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate())
         return { QChar::surrogateToUcs4(unit, text[index + 1]), 2 };
     return { unit.unicode(), 1 };
+}
+
+// In a pattern, half of a surrogate pair is read as U+FFFD, as the settings
+// read it: no pattern character is then a piece of a text's character.
+//   u"\xdd38" -> { U+FFFD, 1 }    u"\xd835\xdd38" -> { U+1D538, 2 }
+inline LikeCodePoint likePatternCodePointAt(QStringView pattern, qsizetype index)
+{
+    LikeCodePoint codePoint = likeCodePointAt(pattern, index);
+    if (QChar::isSurrogate(codePoint.value))
+        codePoint.value = QChar::ReplacementCharacter;
+    return codePoint;
 }
 
 // What one pattern position accepts: exactly one character of the text.
@@ -44,13 +57,19 @@ struct LikeCharacterClass {
 
 // The characters between two "*": a fixed run of classes, each taking one
 // character. The first piece of a pattern is matched at the start of the
-// text, the last one at its end, and each one between is searched for with a
+// text, the last one at its end, and each one between is searched for: a run
+// of plain characters with Qt's substring search, any other run with a
 // bit-parallel (shift-and) scan that keeps every partial match in one bit of
-// a word: one step per character of the text, ceil(classes / 64) words per
-// step, so no text and no pattern can cost more than their lengths' product.
+// a word. The scan makes one step per character of the text and touches only
+// the words that hold a partial match, so no text and no pattern costs more
+// than their lengths' product divided by 64; a text shorter than the run is
+// not read at all.
 class LikeSegment {
 public:
-    explicit LikeSegment(std::vector<LikeCharacterClass> classes);
+    // The segment's table of masks (below) is made only if it fits in
+    // *tableBudget, in words, which it then takes from; a segment without
+    // one looks each character's mask up as it goes, at a few times the cost.
+    LikeSegment(std::vector<LikeCharacterClass> classes, qsizetype *tableBudget);
 
     qsizetype characterCount() const { return qsizetype(m_classes.size()); }
     // The end of the segment matched at position, or -1.
@@ -61,13 +80,21 @@ public:
 private:
     qsizetype findEndOneWord(QStringView text, qsizetype from) const;
     qsizetype findEndManyWords(QStringView text, qsizetype from) const;
-    void maskInto(char32_t foldedCharacter, quint64 *mask) const;
+    // The classes that hold foldedCharacter, in the first `words` words of
+    // mask; costs those words, their lists and a look-up among the literals,
+    // not a pass over every class.
+    void maskInto(char32_t foldedCharacter, quint64 *mask, qsizetype words) const;
 
     std::vector<LikeCharacterClass> m_classes;
     QString m_literal; // the folded text when every class is a literal
     bool m_isLiteral = true;
     qsizetype m_words = 0;
+    std::vector<quint64> m_anyMask; // the classes "?"
+    std::vector<quint64> m_digitMask; // the classes "?" and "#"
+    std::vector<size_t> m_lists; // the positions of the lists
+    std::vector<std::pair<char32_t, size_t>> m_literals; // (character, position), sorted
     // For each unit below 256, the classes that hold it, m_words words each;
-    // empty for a very long segment, which computes its masks as it goes.
+    // empty for a run of plain characters, which needs none, and past the
+    // pattern's budget.
     std::vector<quint64> m_latin1Masks;
 };

@@ -138,8 +138,22 @@ void TestLikePattern::matchesLikeJet_data()
                                                << "a\U0001D538B" << true;
     QTest::newRow("lone high surrogate is not half a pair")
         << QString(QChar(0xD835)) + u'*' << QString::fromUtf8("\U0001D538") << false;
-    QTest::newRow("lone high surrogate matches itself")
-        << QString(QChar(0xD835)) + u'*' << QString(QChar(0xD835)) + u'x' << true;
+    // Half of a pair in the pattern is U+FFFD: it matches that character only.
+    const QString lowHalf(QChar(0xDD38));
+    QTest::newRow("lone high surrogate is read as U+FFFD")
+        << QString(QChar(0xD835)) + u'*' << QString(QChar(0xFFFD)) + u'x' << true;
+    QTest::newRow("lone high surrogate is not the text's lone half")
+        << QString(QChar(0xD835)) + u'*' << QString(QChar(0xD835)) + u'x' << false;
+    QTest::newRow("lone low surrogate, contains, not half a pair")
+        << u'*' + lowHalf + u'*' << QString::fromUtf8("x𝔸y") << false;
+    QTest::newRow("lone low surrogate, at the end, not half a pair")
+        << u'*' + lowHalf << QString::fromUtf8("x𝔸") << false;
+    QTest::newRow("lone low surrogate in a list is U+FFFD")
+        << "*[" + lowHalf + "a]" << QString::fromUtf8("x�") << true;
+    QTest::newRow("lone low surrogate in a list, not half a pair")
+        << "*[" + lowHalf + "a]" << QString::fromUtf8("x𝔸") << false;
+    QTest::newRow("a text's lone half is one character") << "x?y"
+                                                         << "x" + lowHalf + "y" << true;
     QTest::newRow("list of pieces outside the BMP") << "[\U0001D538-\U0001D540]"
                                                     << "\U0001D539" << true;
     QTest::newRow("run of stars is one star") << "a***b"
@@ -271,6 +285,22 @@ void TestLikePattern::rejectsIllFormedPatternWithMessage_data()
         << "*[a-c-e]*"
         << "The search text has a \"-\" right after the range \"a-c\"; to look for a hyphen, "
            "put it first in the brackets: *[a-c-e]*";
+    QTest::newRow("hyphen after a leading hyphen")
+        << "[--9]"
+        << "The search text has a \"-\" inside brackets that is not part of a range; to look "
+           "for a hyphen, put it first in the brackets: [--9]";
+    QTest::newRow("hyphen after a leading hyphen, one last")
+        << "*[--S-]*"
+        << "The search text has a \"-\" inside brackets that is not part of a range; to look "
+           "for a hyphen, put it first in the brackets: *[--S-]*";
+    QTest::newRow("hyphen after a leading hyphen, negated")
+        << "[!--9]"
+        << "The search text has a \"-\" inside brackets that is not part of a range; to look "
+           "for a hyphen, put it first in the brackets: [!--9]";
+    QTest::newRow("hyphen between two ranges")
+        << "[a-c-x-z]"
+        << "The search text has a \"-\" right after the range \"a-c\"; to look for a hyphen, "
+           "put it first in the brackets: [a-c-x-z]";
     QTest::newRow("hyphen last after a range")
         << "[!0-9-]"
         << "The search text has a \"-\" right after the range \"0-9\"; to look for a hyphen, "
@@ -327,6 +357,79 @@ void TestLikePattern::finishesOnWorstCasePattern_data()
         << "*" + QString(40, u'?') + "#*" << QString::fromUtf8("ΣΑΣ σας ").repeated(20000) << false;
     QTest::newRow("a 10 MB paragraph")
         << "*" + notDigits + "#*" << QString(10 << 20, u'e') << false;
+
+    // The longest patterns the boxes take (32,767 characters), and runs
+    // between stars of more than one word and more than 1,024 characters.
+    const QString any1024(1024, u'?');
+    QTest::newRow("1,024 any, then a digit, in a short text")
+        << "*" + any1024 + "#*" << QString(1023, u'a') + u'1' << false;
+    QTest::newRow("1,024 any, then a digit, just fits")
+        << "*" + any1024 + "#*" << QString(1024, u'a') + u'1' << true;
+    QTest::newRow("1,024 any, then a digit, absent")
+        << "*" + any1024 + "#*" << QString(200000, u'a') << false;
+    QTest::newRow("1,024 any, then a digit, at the end")
+        << "*" + any1024 + "#*" << QString(200000, u'a') + u'1' << true;
+    QTest::newRow("1,024 any, then a digit, too near the start")
+        << "*" + any1024 + "#*" << u'1' + QString(1023, u'a') << false;
+    const QString any32764(32764, u'?');
+    QTest::newRow("32,767 characters, just fits")
+        << "*" + any32764 + "#*" << QString(32764, u'x') + u'5' << true;
+    QTest::newRow("32,767 characters, one short")
+        << "*" + any32764 + "#*" << QString(32763, u'x') + u'5' << false;
+    QTest::newRow("32,767 characters, digit too early")
+        << "*" + any32764 + "#*" << u'5' + QString(40000, u'x') << false;
+    QTest::newRow("32,767 stars and letters, too short")
+        << QStringLiteral("*a").repeated(16383) + u'*' << QString(16382, u'a') << false;
+    QTest::newRow("32,767 stars and letters, enough")
+        << QStringLiteral("*a").repeated(16383) + u'*' << QString(16383, u'a') << true;
+    QTest::newRow("32,767 stars and any, in a long text")
+        << QStringLiteral("*?").repeated(16383) + u'*' << QString(200000, u'b') << true;
+
+    QString passage;
+    for (int i = 0; passage.size() < 1100; ++i)
+        passage += QStringLiteral("and the earth was without form %1, ").arg(i);
+    passage.truncate(1100);
+    QString passageWithOne = passage;
+    passageWithOne[550] = u'?';
+    QString otherAtOne = passage;
+    otherAtOne[550] = u'#';
+    QString otherElsewhere = passage;
+    otherElsewhere[900] = u'#';
+    const QString around = QString(5000, u'.');
+    QTest::newRow("pasted passage with one ?, found")
+        << "*" + passageWithOne + "*" << around + otherAtOne + around << true;
+    QTest::newRow("pasted passage with one ?, another character elsewhere")
+        << "*" + passageWithOne + "*" << around + otherElsewhere + around << false;
+    QTest::newRow("pasted passage, plain, found")
+        << "*" + passage + "*" << around + passage.toUpper() + around << true;
+
+    QTest::newRow("two runs of two words, in order")
+        << "*" + QString(70, u'?') + "1*" + QString(70, u'?') + "2*"
+        << QString(70, u'a') + u'1' + QString(70, u'b') + u'2' << true;
+    QTest::newRow("two runs of two words, out of order")
+        << "*" + QString(70, u'?') + "1*" + QString(70, u'?') + "2*"
+        << QString(70, u'a') + u'2' + QString(70, u'b') + u'1' << false;
+    QTest::newRow("a run of two words that begins with a letter")
+        << "*z" + QString(100, u'?') + "#*" << QString(300, u'a') + u'z' + QString(100, u'a') + u'1'
+        << true;
+    QTest::newRow("a run of two words that begins with a letter, one short")
+        << "*z" + QString(100, u'?') + "#*" << QString(300, u'a') + u'z' + QString(99, u'a') + u'1'
+        << false;
+    QTest::newRow("a long tail") << "*" + QString(300, u'?') + u'#' << QString(301, u'a') + u'7'
+                                 << true;
+    const QString greek = QString::fromUtf8("αβγδεζηθικλμνξοπρστυφχψω");
+    const QString greekLetters = QStringLiteral("[α-ω]").repeated(200);
+    QTest::newRow("200 Greek letters in a Greek text")
+        << "*" + greekLetters + "*" << greek.repeated(10).toUpper() << true;
+    QString greekWithDigits = greek.repeated(50);
+    for (qsizetype at = 150; at < greekWithDigits.size(); at += 150)
+        greekWithDigits[at] = u'0';
+    QTest::newRow("200 Greek letters, a digit every 150")
+        << "*" + greekLetters + "*" << greekWithDigits << false;
+    QTest::newRow("1,500 non-digits, then a digit, in Greek")
+        << "*" + QStringLiteral("[!#]").repeated(1500) + "#*" << greek.repeated(100) + u'4' << true;
+    QTest::newRow("1,500 non-digits, then a digit, in Greek, no digit")
+        << "*" + QStringLiteral("[!#]").repeated(1500) + "#*" << greek.repeated(100) << false;
 }
 
 void TestLikePattern::finishesOnWorstCasePattern()
