@@ -37,50 +37,47 @@ PrintTextLayout::PrintTextLayout(const QString &text, const QFont &font, QPaintD
     // the count that fits does not depend on the device's resolution.
     const double lineHeight = QFontMetricsF(font, &device).height();
     double y = 0;
-    bool full = false;
+    int sheet = 0;
     for (const QString &paragraph : text.split(lineBreak)) {
-        if (full)
-            break;
         auto layout = std::make_unique<QTextLayout>(paragraph, font, &device);
         layout->setTextOption(wrapping);
         layout->beginLayout();
-        int shown = 0;
+        int index = 0;
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(m_area.width());
-            if (y + lineHeight > m_area.height()) {
-                full = true;
-                break;
+            if (y > 0 && y + lineHeight > m_area.height()) {
+                ++sheet;
+                y = 0;
             }
             line.setPosition(QPointF(0, y));
             y += lineHeight;
-            ++shown;
+            m_lines.push_back({ m_paragraphs.size(), index++, sheet });
         }
         layout->endLayout();
-        m_linesShown.push_back(shown);
         m_paragraphs.push_back(std::move(layout));
     }
+    m_sheets = sheet + 1;
 }
 
 PrintTextLayout::~PrintTextLayout() = default;
 
-QStringList PrintTextLayout::lines() const
+QStringList PrintTextLayout::lines(int sheet) const
 {
     QStringList shown;
-    for (size_t p = 0; p < m_paragraphs.size(); ++p) {
-        const QTextLayout &layout = *m_paragraphs[p];
-        for (int i = 0; i < m_linesShown[p]; ++i) {
-            const QTextLine line = layout.lineAt(i);
-            shown.append(layout.text().mid(line.textStart(), line.textLength()));
-        }
+    for (const PlacedLine &placed : m_lines) {
+        if (sheet >= 0 && placed.sheet != sheet)
+            continue;
+        const QTextLayout &layout = *m_paragraphs[placed.paragraph];
+        const QTextLine line = layout.lineAt(placed.line);
+        shown.append(layout.text().mid(line.textStart(), line.textLength()));
     }
     return shown;
 }
 
-void PrintTextLayout::draw(QPainter &painter, QPointF origin) const
+void PrintTextLayout::draw(QPainter &painter, QPointF origin, int sheet) const
 {
-    for (size_t p = 0; p < m_paragraphs.size(); ++p) {
-        const QTextLayout &layout = *m_paragraphs[p];
-        for (int i = 0; i < m_linesShown[p]; ++i)
-            layout.lineAt(i).draw(&painter, origin);
+    for (const PlacedLine &placed : m_lines) {
+        if (placed.sheet == sheet)
+            m_paragraphs[placed.paragraph]->lineAt(placed.line).draw(&painter, origin);
     }
 }

@@ -23,15 +23,17 @@ bool PrintText(CommonDialog &cdlPrint, const QString &text)
         return false;
     const PrintTextLayout layout(text, printFont(), printer);
     // A printer that cannot make copies itself (a PDF file, a queue without
-    // CUPS) gets the page once per copy, still in the one job.
-    const int pages = printer.supportsMultipleCopies() ? 1 : std::max(1, cdlPrint.Copies);
+    // CUPS) gets the sheets once per copy, in order, still in the one job.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, cdlPrint.Copies);
     bool printed = true;
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !printer.newPage()) {
-            printed = false;
-            break;
+    for (int copy = 0; copy < copies && printed; ++copy) {
+        for (int sheet = 0; sheet < layout.sheetCount(); ++sheet) {
+            if ((copy > 0 || sheet > 0) && !printer.newPage()) {
+                printed = false;
+                break;
+            }
+            layout.draw(painter, layout.area().topLeft(), sheet);
         }
-        layout.draw(painter, layout.area().topLeft());
     }
     printed = painter.end() && printed;
     return printed && printer.printerState() != QPrinter::Error;

@@ -4,11 +4,11 @@
 
 class CommonDialog;
 
-// Prints `text` as one page, in one print job, with the copies and the
-// printer chosen in cdlPrint's last print dialog, portrait: the text drawn
-// in the print area (see printlayout.h), as text, so that a print to PDF
-// stays sharp and searchable. Shows no message; false when the printer
-// failed, for the caller's failure path.
+// Prints `text` in one print job, with the copies and the printer chosen in
+// cdlPrint's last print dialog, portrait: the text drawn in the print area
+// (see printlayout.h), as text, so that a print to PDF stays sharp and
+// searchable; a text longer than the area goes on to further sheets. Shows no message; false when
+// the printer failed, for the caller's failure path.
 bool PrintText(CommonDialog &cdlPrint, const QString &text);
 
 // Sets the printer's job settings from cdlPrint: its copies, portrait.

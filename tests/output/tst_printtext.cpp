@@ -24,6 +24,26 @@ QStringList linesOf(const QString &page)
     return lines;
 }
 
+// The top of the first word `word` in the PDF, in points, on whichever page;
+// -1 when it is not there.
+double wordTop(const QString &pdf, const QString &word)
+{
+    QProcess bbox;
+    bbox.start("pdftotext", { "-bbox", pdf, "-" });
+    if (!bbox.waitForFinished(20000))
+        return -1;
+    const QString html = QString::fromUtf8(bbox.readAllStandardOutput());
+    // Words are split at blanks: "Line 33" is "Line" followed by "33".
+    const QStringList parts = word.split(u' ');
+    QString expression = QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\"[^>]*>")
+        + QRegularExpression::escape(parts.first()) + QStringLiteral("</word>");
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        expression += QStringLiteral("\\s*<word[^>]*>") + QRegularExpression::escape(parts[i])
+            + QStringLiteral("</word>");
+    const QRegularExpressionMatch match = QRegularExpression(expression).match(html);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
 QString numberedLines(int count)
 {
     QStringList lines;
@@ -40,7 +60,7 @@ private slots:
     void initTestCase();
     void printsTheTextWithItsLineBreaks();
     void wrapsLongParagraphsAtWordBoundaries();
-    void cutsOffWhatDoesNotFitTheArea();
+    void goesOnToFurtherSheetsWithTheSameLayout();
     void placesTheTextInTheAreaAtNaturalSize();
     void printsTheCopiesChosenInOneJob();
     void cancelPrintsNothing();
@@ -99,25 +119,41 @@ void TestPrintText::wrapsLongParagraphsAtWordBoundaries()
     QCOMPARE(layout.lines().size(), printed.size());
 }
 
-void TestPrintText::cutsOffWhatDoesNotFitTheArea()
+void TestPrintText::goesOnToFurtherSheetsWithTheSameLayout()
 {
     // 405 points of height hold 32 lines of 11.25-point Arial (12.57 points
-    // each); the source line below the page text is not among them.
+    // each): the lines after them, and the source line that comes last, go
+    // on to a second sheet, set in the same area from its top.
     const QString text = numberedLines(50) + QStringLiteral("\r\n\r\nThe Orvalis p.7");
     QVERIFY(print(text));
     const QStringList pages = pdfPages(pdfPath("page.pdf"));
-    QCOMPARE(pages.size(), 1);
-    const QStringList printed = linesOf(pages[0]);
-    QCOMPARE(printed.size(), 32);
-    QCOMPARE(printed.first(), QStringLiteral("Line 1"));
-    QCOMPARE(printed.last(), QStringLiteral("Line 32"));
-    QVERIFY(!pages[0].contains(QStringLiteral("The Orvalis")));
+    QCOMPARE(pages.size(), 2);
+    const QStringList first = linesOf(pages[0]);
+    QCOMPARE(first.size(), 32);
+    QCOMPARE(first.first(), QStringLiteral("Line 1"));
+    QCOMPARE(first.last(), QStringLiteral("Line 32"));
+    QStringList second;
+    for (int i = 33; i <= 50; ++i)
+        second.append(QStringLiteral("Line %1").arg(i));
+    second.append(QStringLiteral("The Orvalis p.7"));
+    QCOMPARE(linesOf(pages[1]), second);
+    const double top = wordTop(pdfPath("page.pdf"), "Line 1");
+    QVERIFY(top > 0);
+    QCOMPARE(wordTop(pdfPath("page.pdf"), "Line 33"), top);
 
-    // Exactly as much as fits is printed whole, source line included.
+    // Exactly as much as fits is one sheet, source line included.
     const QString fits = numberedLines(30) + QStringLiteral("\r\n\r\nThe Orvalis p.7");
     QVERIFY(print(fits, 1, "fits.pdf"));
-    QCOMPARE(
-        linesOf(pdfPages(pdfPath("fits.pdf")).value(0)).last(), QStringLiteral("The Orvalis p.7"));
+    const QStringList fitted = pdfPages(pdfPath("fits.pdf"));
+    QCOMPARE(fitted.size(), 1);
+    QCOMPARE(linesOf(fitted[0]).last(), QStringLiteral("The Orvalis p.7"));
+
+    // Copies of a longer text each hold every sheet, in order.
+    QVERIFY(print(text, 2, "copies.pdf"));
+    const QStringList copies = pdfPages(pdfPath("copies.pdf"));
+    QCOMPARE(copies.size(), 4);
+    QCOMPARE(linesOf(copies[2]), first);
+    QCOMPARE(linesOf(copies[3]), second);
 }
 
 void TestPrintText::placesTheTextInTheAreaAtNaturalSize()
