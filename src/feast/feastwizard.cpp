@@ -1,5 +1,6 @@
 #include "feastwizard.h"
 
+#include "boxtext.h"
 #include "busycursor.h"
 #include "dialogcontrols.h"
 #include "displaylook.h"
@@ -307,7 +308,7 @@ void FeastWizard::focusStepInput()
 
 FeastHeading FeastWizard::heading() const
 {
-    return { withCrLf(txtCommunityName->toPlainText()), cmbFeastname->currentText() };
+    return { withCrLf(boxText(*txtCommunityName)), cmbFeastname->currentText() };
 }
 
 Prompts &FeastWizard::prompts()
@@ -324,7 +325,7 @@ void FeastWizard::next(int index)
 {
     switch (index) {
     case 0:
-        m_host.storeCommunityName(withCrLf(txtCommunityName->toPlainText()));
+        m_host.storeCommunityName(withCrLf(boxText(*txtCommunityName)));
         CurrentStep = 2;
         ShowStep();
         break;

@@ -273,6 +273,8 @@ void TestFeastWizard::nextOnStepOneStoresTheCommunityNameAsTyped_data()
                                        << "";
     QTest::newRow("two lines keep CR LF") << "The LSA\nof Leeds"
                                           << "The LSA\r\nof Leeds";
+    QTest::newRow("a no-break space stays one") << "The LSA of\u00A0Leeds"
+                                                << "The LSA of\u00A0Leeds";
 }
 
 void TestFeastWizard::nextOnStepOneStoresTheCommunityNameAsTyped()
