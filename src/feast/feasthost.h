@@ -1,5 +1,7 @@
 #pragma once
 
+#include "feast/feastdates.h"
+
 #include <QString>
 
 class Clock;
@@ -19,6 +21,8 @@ public:
     virtual QString currentBookFile() const = 0;
     virtual Prompts &prompts() = 0;
     virtual const Clock &clock() const = 0;
+    // The Feast dates chosen in the options dialog.
+    virtual FeastDates feastDates() const = 0;
 
     // The print and save dialog the program's features share (cdlPrint),
     // and the program's PrintText: one text, one page, one print job with

@@ -262,10 +262,10 @@ void FeastWizard::Load()
 
     txtCommunityName->setPlainText(withLf(m_host.communityName()));
     txtCommunityName->moveCursor(QTextCursor::End);
-    for (int row = 1; row <= FeastCount; ++row)
-        cmbFeastname->addItem(feastListEntry(row));
+    const FeastList feasts = feastList(m_host.clock().today(), m_host.feastDates());
+    cmbFeastname->addItems(feasts.entries);
     cmbNumber->setCurrentIndex(4);
-    cmbFeastname->setCurrentIndex(comingFeastRow(m_host.clock().today()) - 1);
+    cmbFeastname->setCurrentIndex(feasts.proposed - 1);
 
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     CurrentStep = 1;

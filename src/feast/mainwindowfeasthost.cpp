@@ -31,6 +31,11 @@ QString MainWindowFeastHost::currentBookFile() const
     return m_mainWindow.dataMain().databaseFile();
 }
 
+FeastDates MainWindowFeastHost::feastDates() const
+{
+    return m_settings.feastDates;
+}
+
 QString MainWindowFeastHost::communityName() const
 {
     return m_settings.CommunityName;

@@ -17,6 +17,7 @@ public:
     QString currentBookFile() const override;
     Prompts &prompts() override { return m_prompts; }
     const Clock &clock() const override { return m_clock; }
+    FeastDates feastDates() const override;
     CommonDialog &cdlPrint() override { return m_cdlPrint; }
     bool PrintText(const QString &text) override;
     QString communityName() const override;

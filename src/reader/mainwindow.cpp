@@ -615,7 +615,9 @@ void MainWindow::openOptions()
 {
     if (auto *open = findChild<OptionsDialog *>())
         open->close();
-    auto *dialog = new OptionsDialog(m_prompts, display(), this);
+    auto *dialog = new OptionsDialog(m_prompts, display(), this, m_settings.feastDates);
+    connect(dialog, &OptionsDialog::feastDatesAccepted, this,
+        [this](FeastDates dates) { m_settings.feastDates = dates; });
     connect(dialog, &OptionsDialog::accepted, this, [this](const DisplaySettings &chosen) {
         display() = chosen;
         ApplyDisplaySettings();

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <limits>
 
@@ -25,12 +26,14 @@ QGroupBox *frame(QWidget *parent, const QString &objectName, const QString &titl
 }
 } // namespace
 
-OptionsDialog::OptionsDialog(Prompts &prompts, const DisplaySettings &current, QWidget *parent)
+OptionsDialog::OptionsDialog(
+    Prompts &prompts, const DisplaySettings &current, QWidget *parent, FeastDates feastDates)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_prompts(prompts)
     , m_watch(new DeactivationWatch(*this))
 {
-    setUpDialogWindow(*this, QStringLiteral("frmoptions"), QStringLiteral("Options"), 5475, 2310);
+    // One row taller than the display options alone, for the Feast dates.
+    setUpDialogWindow(*this, QStringLiteral("frmoptions"), QStringLiteral("Options"), 5475, 2790);
 
     famGeneral = frame(this, QStringLiteral("famGeneral"), QStringLiteral("General settings"));
     placeInTwips(*famGeneral, 0, 105, 2415, 1695);
@@ -67,18 +70,38 @@ OptionsDialog::OptionsDialog(Prompts &prompts, const DisplaySettings &current, Q
         = captionedButton(famFont, QStringLiteral("cmdBackColor"), QStringLiteral("Back C&olor"));
     placeInTwips(*cmdBackColor, 1800, 1200, 975, 375);
 
+    lblFeastDates = new QLabel(QStringLiteral("Feast dates:"), this);
+    lblFeastDates->setObjectName(QStringLiteral("lblFeastDates"));
+    lblFeastDates->setAccessibleName(QStringLiteral("Feast dates"));
+    placeInTwips(*lblFeastDates, 120, 1935, 1020, 285);
+    const QString feastDatesCaptions[]
+        = { QStringLiteral("as observed since 2015"), QStringLiteral("fixed table") };
+    const double feastDatesLeft[] = { 1140, 3720 };
+    const double feastDatesWidth[] = { 2520, 1695 };
+    for (int index = 0; index < 2; ++index) {
+        optFeastDates[index] = new QRadioButton(feastDatesCaptions[index], this);
+        optFeastDates[index]->setObjectName(QStringLiteral("optFeastDates(%1)").arg(index));
+        optFeastDates[index]->setAccessibleName(
+            QStringLiteral("Feast dates ") + feastDatesCaptions[index]);
+        placeInTwips(
+            *optFeastDates[index], feastDatesLeft[index], 1905, feastDatesWidth[index], 345);
+    }
+    optFeastDates[feastDates == FeastDates::FixedTable ? 1 : 0]->setChecked(true);
+
     cmdOptions[0] = captionedButton(this, QStringLiteral("cmdOptions(0)"), QStringLiteral("&Ok"));
     cmdOptions[1]
         = captionedButton(this, QStringLiteral("cmdOptions(1)"), QStringLiteral("&Cancel"));
-    placeInTwips(*cmdOptions[0], 3360, 1890, 975, 375);
-    placeInTwips(*cmdOptions[1], 4410, 1890, 975, 375);
+    placeInTwips(*cmdOptions[0], 3360, 2370, 975, 375);
+    placeInTwips(*cmdOptions[1], 4410, 2370, 975, 375);
     cmdOptions[0]->setDefault(true);
 
     setTabOrder(cboParagraphsPerPage, txtSample);
     setTabOrder(txtSample, cmdChangeFont);
     setTabOrder(cmdChangeFont, cmdColor);
     setTabOrder(cmdColor, cmdBackColor);
-    setTabOrder(cmdBackColor, cmdOptions[0]);
+    setTabOrder(cmdBackColor, optFeastDates[0]);
+    setTabOrder(optFeastDates[0], optFeastDates[1]);
+    setTabOrder(optFeastDates[1], cmdOptions[0]);
     setTabOrder(cmdOptions[0], cmdOptions[1]);
 
     connect(cboParagraphsPerPage, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -144,8 +167,14 @@ void OptionsDialog::changeColor(qint32 DisplaySettings::*color)
     RefreshSample();
 }
 
+FeastDates OptionsDialog::chosenFeastDates() const
+{
+    return optFeastDates[1]->isChecked() ? FeastDates::FixedTable : FeastDates::Observed;
+}
+
 void OptionsDialog::onOk()
 {
+    emit feastDatesAccepted(chosenFeastDates());
     emit accepted(m_working);
     done(QDialog::Accepted);
 }

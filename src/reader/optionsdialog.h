@@ -1,5 +1,6 @@
 #pragma once
 
+#include "feast/feastdates.h"
 #include "settings/displaysettings.h"
 
 #include <QDialog>
@@ -11,11 +12,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 // frmoptions: font, text and background colour, and paragraphs per page,
 // edited on a working copy of the display settings and shown at once in a
-// sample box. Only "&Ok" hands the copy back; Cancel, Esc and activating
-// another window of the program close the dialog without a word.
+// sample box, and which Feast dates the Feast wizard offers. Only "&Ok" hands the copy back;
+// Cancel, Esc and activating another window of the program close the dialog without a word.
 //
 // Shown without modal mode; it deletes itself when it closes. A Qt::Dialog
 // owned by the main window (which keeps it out of the task bar), with a
@@ -23,14 +25,18 @@ class QPushButton;
 class OptionsDialog : public QDialog {
     Q_OBJECT
 public:
-    OptionsDialog(Prompts &prompts, const DisplaySettings &current, QWidget *parent);
+    OptionsDialog(Prompts &prompts, const DisplaySettings &current, QWidget *parent,
+        FeastDates feastDates = FeastDates::Observed);
 
     const DisplaySettings &workingCopy() const { return m_working; }
+    FeastDates chosenFeastDates() const;
 
 signals:
     // "&Ok": the working copy, all fields (note height and note-window flag
     // as they came in). Hides QDialog::accepted(), which carries no settings.
     void accepted(const DisplaySettings &settings);
+    // "&Ok", just before accepted(): the Feast dates chosen.
+    void feastDatesAccepted(FeastDates dates);
 
 private:
     void LoadWorkingSettings(const DisplaySettings &current);
@@ -51,4 +57,6 @@ private:
     QPushButton *cmdColor;
     QPushButton *cmdBackColor;
     QPushButton *cmdOptions[2];
+    QLabel *lblFeastDates;
+    QRadioButton *optFeastDates[2]; // 0 observed since 2015, 1 fixed table
 };

@@ -21,6 +21,7 @@ public:
     QString currentBookFile() const override { return bookFile; }
     Prompts &prompts() override { return scripted; }
     const Clock &clock() const override { return fixedClock; }
+    FeastDates feastDates() const override { return dates; }
     CommonDialog &cdlPrint() override { return dialog; }
     bool PrintText(const QString &text) override
     {
@@ -41,6 +42,7 @@ public:
     ScriptedPrompts scripted;
     CommonDialog dialog { scripted };
     FixedClock fixedClock;
+    FeastDates dates = FeastDates::Observed;
     QString community = QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of ");
     QStringList stored;
     QList<QStringList> printedJobs; // the pages of each job, as pdftotext reads them

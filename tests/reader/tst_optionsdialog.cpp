@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <memory>
@@ -191,6 +193,47 @@ private slots:
         QCOMPARE(m_accepted, QList<DisplaySettings> { expected });
         runDeferredDeletes();
         QVERIFY(m_dialog.isNull());
+    }
+
+    void feastDatesChoiceComesBackOnOk_data()
+    {
+        QTest::addColumn<bool>("fixedBefore");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QList<FeastDates>>("handedBack");
+        QTest::newRow("to the fixed table")
+            << false << 1 << true << QList<FeastDates> { FeastDates::FixedTable };
+        QTest::newRow("back to the observed dates")
+            << true << 0 << true << QList<FeastDates> { FeastDates::Observed };
+        QTest::newRow("unchanged")
+            << true << 1 << true << QList<FeastDates> { FeastDates::FixedTable };
+        QTest::newRow("cancelled") << false << 1 << false << QList<FeastDates> {};
+    }
+    void feastDatesChoiceComesBackOnOk()
+    {
+        QFETCH(bool, fixedBefore);
+        QFETCH(int, clicked);
+        QFETCH(bool, ok);
+        QFETCH(QList<FeastDates>, handedBack);
+        m_dialog->close();
+        runDeferredDeletes();
+        m_dialog = new OptionsDialog(m_prompts, current(), m_main.get(),
+            fixedBefore ? FeastDates::FixedTable : FeastDates::Observed);
+        QList<FeastDates> chosen;
+        connect(m_dialog, &OptionsDialog::feastDatesAccepted, this,
+            [&chosen](FeastDates dates) { chosen.append(dates); });
+        m_dialog->show();
+        auto *observed = control<QRadioButton>(QStringLiteral("optFeastDates(0)"));
+        auto *table = control<QRadioButton>(QStringLiteral("optFeastDates(1)"));
+        QCOMPARE(observed->text(), QStringLiteral("as observed since 2015"));
+        QCOMPARE(table->text(), QStringLiteral("fixed table"));
+        QCOMPARE(control<QLabel>(QStringLiteral("lblFeastDates"))->text(),
+            QStringLiteral("Feast dates:"));
+        QCOMPARE(table->isChecked(), fixedBefore);
+        QCOMPARE(observed->isChecked(), !fixedBefore);
+        QTest::mouseClick(clicked == 0 ? observed : table, Qt::LeftButton);
+        button(ok ? "cmdOptions(0)" : "cmdOptions(1)")->click();
+        QCOMPARE(chosen, handedBack);
     }
 
     void leavingWithoutOkHandsBackNothing_data()

@@ -1,5 +1,7 @@
 #include "feast/feastcalendar.h"
 
+#include "feast/nawruz.h"
+
 #include <QLocale>
 
 const std::array<FeastMonth, FeastCount + 1> FeastMonthTable = { {
@@ -50,4 +52,59 @@ int comingFeastRow(const QDate &today)
             chosen = row; // a later row that also matches wins
     }
     return chosen == 0 ? FeastCount : chosen;
+}
+
+namespace {
+
+// The first day that is read by the observed calendar.
+const QDate FirstObservedDay(FirstObservedNawRuzYear, 1, 1);
+
+constexpr int MonthDays = 19;
+constexpr int LastMonthBeforeTheIntercalaryDays = 18; // Dominion
+
+QString observedListEntry(int row, const QDate &start)
+{
+    return QString::fromLatin1(FeastMonthTable[size_t(row)].FeastName) + QStringLiteral(" (")
+        + QLocale::c().toString(start, QStringLiteral("MMMM d")) + u')';
+}
+
+}
+
+std::array<QDate, FeastCount + 1> observedFeastStarts(int year)
+{
+    std::array<QDate, FeastCount + 1> starts;
+    const QDate first = nawRuz(year);
+    for (int row = 1; row <= LastMonthBeforeTheIntercalaryDays; ++row)
+        starts[size_t(row)] = first.addDays(qint64(row - 1) * MonthDays);
+    starts[FeastCount] = nawRuz(year + 1).addDays(-MonthDays);
+    return starts;
+}
+
+FeastList feastList(const QDate &today, FeastDates dates)
+{
+    FeastList list;
+    if (dates == FeastDates::FixedTable || today < FirstObservedDay) {
+        for (int row = 1; row <= FeastCount; ++row)
+            list.entries.append(feastListEntry(row));
+        list.proposed = comingFeastRow(today);
+        return list;
+    }
+
+    const int holdingToday = today < nawRuz(today.year()) ? today.year() - 1 : today.year();
+    const std::array<QDate, FeastCount + 1> years[]
+        = { observedFeastStarts(holdingToday), observedFeastStarts(holdingToday + 1) };
+    const std::array<QDate, FeastCount + 1> *proposedYear = &years[0];
+    list.proposed = FeastCount;
+    for (const std::array<QDate, FeastCount + 1> &starts : years) {
+        for (int row = 1; row <= FeastCount; ++row) {
+            const qint64 days = today.daysTo(starts[size_t(row)]);
+            if (days >= 0 && days <= 18) {
+                list.proposed = row; // a later row that also matches wins
+                proposedYear = &starts;
+            }
+        }
+    }
+    for (int row = 1; row <= FeastCount; ++row)
+        list.entries.append(observedListEntry(row, (*proposedYear)[size_t(row)]));
+    return list;
 }

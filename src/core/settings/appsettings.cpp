@@ -6,6 +6,8 @@
 #include <cmath>
 
 namespace {
+const QString FixedTableText = QStringLiteral("FixedTable");
+
 QString slotKey(const char *prefix, int slot)
 {
     return QLatin1String(prefix) + QString::number(slot);
@@ -90,6 +92,12 @@ void LoadSettings(SettingsStore &store, AppSettings &settings, qint16 paragraphs
     display.NoteHeight = readInt16(store, QStringLiteral("NoteHeight"), defaults.NoteHeight);
     display.ViewNote = readBool(store, QStringLiteral("ViewNote"), defaults.ViewNote);
     settings.CommunityName = store.text(QStringLiteral("CommunityName"), defaultCommunityName());
+    settings.feastDates = store.text(QStringLiteral("FeastDates"), QString())
+                              .trimmed()
+                              .compare(FixedTableText, Qt::CaseInsensitive)
+            == 0
+        ? FeastDates::FixedTable
+        : FeastDates::Observed;
 
     LoadBookmarks(store, settings.bookmarks);
 
@@ -110,6 +118,9 @@ bool SaveSettings(SettingsStore &store, const AppSettings &settings)
     store.setText(QStringLiteral("ViewNote"),
         display.ViewNote ? QStringLiteral("True") : QStringLiteral("False"));
     store.setText(QStringLiteral("Communityname"), settings.CommunityName);
+    store.setText(QStringLiteral("FeastDates"),
+        settings.feastDates == FeastDates::FixedTable ? FixedTableText
+                                                      : QStringLiteral("Observed"));
 
     writeBookmarkKeys(store, settings.bookmarks);
     return store.sync();

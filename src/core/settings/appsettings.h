@@ -1,5 +1,6 @@
 #pragma once
 
+#include "feast/feastdates.h"
 #include "settings/bookmarktable.h"
 #include "settings/displaysettings.h"
 
@@ -18,6 +19,8 @@ inline QString defaultCommunityName()
 struct AppSettings {
     DisplaySettings display;
     QString CommunityName = defaultCommunityName();
+    // "FeastDates": "Observed" (the default) or "FixedTable".
+    FeastDates feastDates = FeastDates::Observed;
     BookmarkTable bookmarks;
 
     bool operator==(const AppSettings &) const = default;
@@ -33,6 +36,8 @@ struct AppSettings {
 // ViewNote accepts a word in any case or a number:
 //   "True", "TRUE" -> true; "false" -> false; "0" -> false; "-1", "2" -> true;
 //   anything else -> true (the default).
+// FeastDates reads "FixedTable" in any case as the fixed table; anything
+// else, or no key, as the dates observed since 2015.
 // An optional "SupportContact" key, never written by the program, replaces
 // the support address of the failure messages.
 void LoadSettings(SettingsStore &store, AppSettings &settings, qint16 paragraphsPerPageDefault);

@@ -10,6 +10,8 @@ private slots:
     void listEntriesNameTheFeastAndItsDay();
     void proposesTheComingFeast_data();
     void proposesTheComingFeast();
+    void observedYearsBeginAtNawRuzAndEndWithLoftiness();
+    void theFixedTableAndDaysBefore2015KeepTheTable();
 };
 
 void TestFeastCalendar::startingDaysLieNineteenDaysApart()
@@ -67,6 +69,40 @@ void TestFeastCalendar::proposesTheComingFeast()
     QFETCH(QString, proposed);
     QCOMPARE(
         QString::fromLatin1(FeastMonthTable[size_t(comingFeastRow(today))].FeastName), proposed);
+}
+
+void TestFeastCalendar::observedYearsBeginAtNawRuzAndEndWithLoftiness()
+{
+    // The year 185 begins on March 20, 2028 and the next on March 20, 2029.
+    const std::array<QDate, FeastCount + 1> starts = observedFeastStarts(2028);
+    QCOMPARE(starts[1], QDate(2028, 3, 20));
+    QCOMPARE(starts[2], QDate(2028, 4, 8));
+    QCOMPARE(starts[16], QDate(2028, 12, 30));
+    QCOMPARE(starts[17], QDate(2029, 1, 18));
+    QCOMPARE(starts[18], QDate(2029, 2, 6));
+    QCOMPARE(starts[19], QDate(2029, 3, 1));
+    // The year 184 began on March 21, 2027: the table's dates but Loftiness.
+    const std::array<QDate, FeastCount + 1> before = observedFeastStarts(2027);
+    for (int row = 1; row < FeastCount; ++row)
+        QCOMPARE(before[size_t(row)], feastStartDate(row, row >= 17 ? 2028 : 2027));
+    QCOMPARE(before[19], QDate(2028, 3, 1));
+}
+
+void TestFeastCalendar::theFixedTableAndDaysBefore2015KeepTheTable()
+{
+    const FeastList table = feastList(QDate(2028, 2, 29), FeastDates::FixedTable);
+    QCOMPARE(table.entries.size(), FeastCount);
+    QCOMPARE(table.entries.first(), QStringLiteral("Splendor (March 21)"));
+    QCOMPARE(table.entries.last(), QStringLiteral("Loftiness (March 2)"));
+    QCOMPARE(table.proposed, 19);
+    // March 20, 2028 is Naw-Rúz observed, but the table's Splendor is a day on.
+    QCOMPARE(feastList(QDate(2028, 3, 20), FeastDates::FixedTable).proposed, 1);
+    QCOMPARE(feastList(QDate(2028, 3, 22), FeastDates::FixedTable).proposed, 2);
+    QCOMPARE(feastList(QDate(2028, 3, 22), FeastDates::Observed).proposed, 2);
+
+    const FeastList old = feastList(QDate(2014, 12, 31), FeastDates::Observed);
+    QCOMPARE(old.entries.last(), QStringLiteral("Loftiness (March 2)"));
+    QCOMPARE(old.proposed, 16);
 }
 
 QTEST_GUILESS_MAIN(TestFeastCalendar)

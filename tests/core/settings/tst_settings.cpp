@@ -14,7 +14,7 @@ namespace {
 QStringList expectedKeys()
 {
     QStringList keys { "ForeColor", "BackColor", "FontName", "FontSize", "FontBold", "FontItalic",
-        "ParagraphsPerPage", "NoteHeight", "ViewNote", "Communityname" };
+        "ParagraphsPerPage", "NoteHeight", "ViewNote", "Communityname", "FeastDates" };
     for (int n = 0; n < BookmarkTable::SlotCount; ++n) {
         for (const char *prefix : { "BookMarkText", "BookMarkBook", "BookMarkID",
                  "BookMarkDataBaseName", "BookMarkPage" })
@@ -35,6 +35,7 @@ AppSettings filledSettings()
     settings.display = { "Georgia", 14, -1, 0, 4, 255, 0, 1200, false };
     settings.CommunityName = QString::fromUtf16(
         u"The Local Spiritual Assembly of the Bah\u00E1'\u00EDs of \"Springfield\", IL ");
+    settings.feastDates = FeastDates::FixedTable;
     settings.bookmarks.slot[0] = { "Opening", 1, "Book One", "one.mdb", 1 };
     settings.bookmarks.slot[17] = { "Middle, with a comma", 32767, "Book Two", "two.mdb", -32768 };
     settings.bookmarks.slot[40] = { "Last", 812, "Book One", "one.mdb", 90 };
@@ -89,6 +90,7 @@ private slots:
         QCOMPARE(display.ViewNote, true);
         QCOMPARE(settings.CommunityName,
             QString::fromUtf16(u"The Local Spiritual Assembly of the Bah\u00E1'\u00EDs of "));
+        QCOMPARE(settings.feastDates, FeastDates::Observed);
         QCOMPARE(settings.bookmarks, BookmarkTable {});
     }
 
@@ -165,12 +167,12 @@ private slots:
         QCOMPARE(raw.value("BookMarkText17").toString(), QString("Middle, with a comma"));
 
         const QString file = readFile();
-        for (const char *line :
-            { "\nForeColor=255\n", "\nBackColor=0\n", "\nFontName=Georgia\n", "\nFontSize=14\n",
-                "\nFontBold=-1\n", "\nFontItalic=0\n", "\nParagraphsPerPage=4\n",
-                "\nNoteHeight=1200\n", "\nViewNote=False\n", "\nBookMarkID17=32767\n",
-                "\nBookMarkPage17=-32768\n", "\nBookMarkDataBaseName40=one.mdb\n",
-                "\nBookMarkText39=\n", "\nBookMarkID39=0\n", "\nBookMarkPage39=0\n" })
+        for (const char *line : { "\nForeColor=255\n", "\nBackColor=0\n", "\nFontName=Georgia\n",
+                 "\nFontSize=14\n", "\nFontBold=-1\n", "\nFontItalic=0\n",
+                 "\nParagraphsPerPage=4\n", "\nNoteHeight=1200\n", "\nViewNote=False\n",
+                 "\nBookMarkID17=32767\n", "\nBookMarkPage17=-32768\n",
+                 "\nBookMarkDataBaseName40=one.mdb\n", "\nBookMarkText39=\n", "\nBookMarkID39=0\n",
+                 "\nBookMarkPage39=0\n", "\nFeastDates=FixedTable\n" })
             QVERIFY2(file.contains(QLatin1String(line)), line);
     }
 
@@ -286,6 +288,28 @@ private slots:
         AppSettings settings;
         LoadSettings(store, settings, 1);
         QCOMPARE(settings.display.ViewNote, expected);
+    }
+
+    void feastDatesAreRead_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("fixedTable");
+        QTest::newRow("fixed table") << "FixedTable" << true;
+        QTest::newRow("any case, blanks around") << " fixedtable " << true;
+        QTest::newRow("observed") << "Observed" << false;
+        QTest::newRow("unknown word") << "Table" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void feastDatesAreRead()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, fixedTable);
+        writeRaw("FeastDates", stored);
+        QSettings qsettings(m_path, QSettings::IniFormat);
+        SettingsStore store(qsettings);
+        AppSettings settings;
+        LoadSettings(store, settings, 1);
+        QCOMPARE(settings.feastDates, fixedTable ? FeastDates::FixedTable : FeastDates::Observed);
     }
 
     void savedSettingsLoadBackUnchanged()
