@@ -157,7 +157,7 @@ void TestStartup::closingSavesEveryKeyOnce()
     }
     QSettings file(settingsPath(), QSettings::IniFormat);
     file.beginGroup(QStringLiteral("Settings"));
-    QCOMPARE(file.childKeys().size(), 10 + 205);
+    QCOMPARE(file.childKeys().size(), 11 + 205); // with FeastDates
     for (int slot = 0; slot <= 40; ++slot) {
         for (const char *prefix : { "BookMarkText", "BookMarkBook", "BookMarkID",
                  "BookMarkDataBaseName", "BookMarkPage" })
