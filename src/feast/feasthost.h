@@ -3,6 +3,7 @@
 #include "feast/feastdates.h"
 
 #include <QString>
+#include <QStringList>
 
 class Clock;
 class CommonDialog;
@@ -25,10 +26,11 @@ public:
     virtual FeastDates feastDates() const = 0;
 
     // The print and save dialog the program's features share (cdlPrint),
-    // and the program's PrintText: one text, one page, one print job with
-    // the copies chosen in its last print dialog; false when the printer failed.
+    // and the program's PrintTexts: the texts in one print job, each from a
+    // new sheet, with the copies chosen in its last print dialog; false when
+    // the printer failed.
     virtual CommonDialog &cdlPrint() = 0;
-    virtual bool PrintText(const QString &text) = 0;
+    virtual bool PrintTexts(const QStringList &texts) = 0;
 
     virtual QString communityName() const = 0;
     // Keeps the name for the rest of the run and writes it to the settings

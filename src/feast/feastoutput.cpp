@@ -1,5 +1,6 @@
 #include "feastoutput.h"
 
+#include "books/fileexists.h"
 #include "commondialog.h"
 #include "feast/feastdocument.h"
 #include "feast/feastselection.h"
@@ -11,36 +12,18 @@
 #include <QFileInfo>
 #include <QPrinter>
 
-namespace {
-
-// A print to a file holds one job, so each writing after the first goes to a
-// file of its own next to the chosen one instead of replacing it:
-//   ("/tmp/feast.pdf", 2) -> "/tmp/feast-2.pdf"    ("/tmp/feast", 3) -> "/tmp/feast-3"
-QString numberedOutputFile(const QString &chosen, qsizetype number)
-{
-    if (number == 1)
-        return chosen;
-    const QFileInfo file(chosen);
-    const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
-    return file.dir().filePath(file.completeBaseName() + u'-' + QString::number(number) + suffix);
-}
-
-}
-
 void printFeastWritings(FeastHost &host, const QStringList &FeastWritings)
 {
-    if (!host.cdlPrint().ShowPrinter())
+    CommonDialog &cdlPrint = host.cdlPrint();
+    if (!cdlPrint.ShowPrinter())
         return;
-    QPrinter &printer = host.cdlPrint().printer();
-    const QString chosenFile = printer.outputFileName();
-    for (qsizetype k = 1; k < FeastWritings.size(); ++k) {
-        if (!chosenFile.isEmpty())
-            printer.setOutputFileName(numberedOutputFile(chosenFile, k));
-        if (!host.PrintText(FeastWritings.at(k)))
-            break;
-    }
-    if (!chosenFile.isEmpty())
-        printer.setOutputFileName(chosenFile);
+    // The dialog offers the file printed to last: it is replaced only when
+    // the user says so.
+    const QString file = cdlPrint.printer().outputFileName();
+    if (!file.isEmpty() && FileExists(file)
+        && !host.prompts().ask(QStringLiteral("File Exists. Overwrite it?")))
+        return;
+    host.PrintTexts(FeastWritings.mid(1));
 }
 
 void SaveFeastDocument(FeastHost &host, const QStringList &FeastWritings)

@@ -6,11 +6,10 @@ class FeastHost;
 
 // The output step: the Feast document to the printer or to a file.
 
-// The print dialog once; then each writing (entries 1 to n) as a page and a
-// print job of its own, with the copies chosen. Printed to a file, writing k
-// after the first goes to the chosen name with "-k" before its extension
-// ("feast.pdf", "feast-2.pdf", ...). A cancelled dialog or a failing printer
-// ends it without a message.
+// The print dialog, then every writing (entries 1 to n) in one print job,
+// each from a new sheet, with the copies chosen. A print to a file that
+// exists asks "File Exists. Overwrite it?" first; No prints nothing. A
+// cancelled dialog or a failing printer ends it without a message.
 void printFeastWritings(FeastHost &host, const QStringList &FeastWritings);
 
 // Writes the document through the shared save dialog titled "Save Feast

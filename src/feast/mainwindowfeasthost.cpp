@@ -16,9 +16,9 @@ MainWindowFeastHost::MainWindowFeastHost(MainWindow &mainWindow, AppSettings &se
 {
 }
 
-bool MainWindowFeastHost::PrintText(const QString &text)
+bool MainWindowFeastHost::PrintTexts(const QStringList &texts)
 {
-    return ::PrintText(m_cdlPrint, text);
+    return ::PrintTexts(m_cdlPrint, texts);
 }
 
 QWidget *MainWindowFeastHost::ownerWindow()

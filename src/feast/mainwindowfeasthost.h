@@ -19,7 +19,7 @@ public:
     const Clock &clock() const override { return m_clock; }
     FeastDates feastDates() const override;
     CommonDialog &cdlPrint() override { return m_cdlPrint; }
-    bool PrintText(const QString &text) override;
+    bool PrintTexts(const QStringList &texts) override;
     QString communityName() const override;
     void storeCommunityName(const QString &name) override;
 

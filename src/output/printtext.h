@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CommonDialog;
 
@@ -10,6 +11,11 @@ class CommonDialog;
 // searchable; a text longer than the area goes on to further sheets. Shows no message; false when
 // the printer failed, for the caller's failure path.
 bool PrintText(CommonDialog &cdlPrint, const QString &text);
+
+// Prints the texts one after another in one print job, each starting on a
+// new sheet and laid out as PrintText lays out one; the copies chosen repeat
+// the whole run, in order. False when the printer failed.
+bool PrintTexts(CommonDialog &cdlPrint, const QStringList &texts);
 
 // Sets the printer's job settings from cdlPrint: its copies, portrait.
 void SetUpPrinter(CommonDialog &cdlPrint);

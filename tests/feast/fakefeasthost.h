@@ -23,9 +23,9 @@ public:
     const Clock &clock() const override { return fixedClock; }
     FeastDates feastDates() const override { return dates; }
     CommonDialog &cdlPrint() override { return dialog; }
-    bool PrintText(const QString &text) override
+    bool PrintTexts(const QStringList &texts) override
     {
-        const bool printed = ::PrintText(dialog, text);
+        const bool printed = ::PrintTexts(dialog, texts);
         if (printed)
             printedJobs.append(pdfPages(dialog.printer().outputFileName()));
         return printed;

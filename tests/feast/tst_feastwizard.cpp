@@ -122,8 +122,10 @@ private slots:
     void closeBoxLeavesTheWritingsAsTheyWere();
     void previousFromStepFiveKeepsTheWritings();
     void closingForgetsTheInputsButNotTheWritings();
-    void printMakesOneJobPerWriting();
-    void printToAFileKeepsEveryWriting();
+    void printMakesOneJobOfAllTheWritings();
+    void copiesRepeatTheWritingsInOrder();
+    void printToAnExistingFileAsksFirst_data();
+    void printToAnExistingFileAsksFirst();
     void cancelledPrintIsSilentAndStaysAtStepFive();
     void saveWritesTheDocumentSaysWhereAndCloses();
     void saveCancelledOrDeclinedWritesNothingAndCloses_data();
@@ -670,55 +672,97 @@ void TestFeastWizard::closingForgetsTheInputsButNotTheWritings()
     QCOMPARE(m_feast->FeastWritings, chosen);
 }
 
-void TestFeastWizard::printMakesOneJobPerWriting()
+void TestFeastWizard::printMakesOneJobOfAllTheWritings()
 {
     if (!canReadPdf())
         QSKIP("pdftotext (poppler-utils) is needed to read the printed PDF back");
     chooseWritings({ 0, 1, 3 });
     const QString pdf = m_dir.filePath(QStringLiteral("feast.pdf"));
-    // Two copies: a PDF printer makes them as two pages of the one job.
-    m_host->scripted.printers = { ScriptedPrompts::PrinterChoice { pdf, 2 } };
+    QFile::remove(pdf);
+    m_host->scripted.printers = { ScriptedPrompts::PrinterChoice { pdf, 1 } };
     button(QStringLiteral("cmdOutput(0)"))->click();
 
     QCOMPARE(m_host->scripted.printDialogs, 1);
-    QCOMPARE(m_host->printedJobs.size(), 3);
-    const int pages[] = { 2, 5, 12 };
-    for (int job = 0; job < 3; ++job) {
-        QCOMPARE(m_host->printedJobs[job].size(), 2);
-        QCOMPARE(m_host->printedJobs[job].at(1), m_host->printedJobs[job].at(0));
-        const QString page = m_host->printedJobs[job].first();
-        QVERIFY2(page.contains(QStringLiteral("The Feast of Grandeur (May 17)")), qPrintable(page));
-        QVERIFY(page.contains(QStringLiteral("Writing %1 on love").arg(pages[job])));
-        QVERIFY(page.contains(QStringLiteral("The Orvalis p.%1").arg(pages[job])));
-        QVERIFY(!page.contains(QStringLiteral("INSERT PAGE BREAK")));
+    QCOMPARE(m_host->printedJobs.size(), 1);
+    // One file of three pages, one writing each, in the list's order.
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 3);
+    const int writings[] = { 2, 5, 12 };
+    for (int page = 0; page < 3; ++page) {
+        const QString text = pages[page];
+        QVERIFY2(text.contains(QStringLiteral("The Feast of Grandeur (May 17)")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Writing %1 on love").arg(writings[page])));
+        QVERIFY(text.contains(QStringLiteral("The Orvalis p.%1").arg(writings[page])));
+        for (int other : writings) {
+            if (other != writings[page])
+                QVERIFY(!text.contains(QStringLiteral("Writing %1 on love").arg(other)));
+        }
+        QVERIFY(!text.contains(QStringLiteral("INSERT PAGE BREAK")));
     }
+    QCOMPARE(m_host->printedJobs.first(), pages);
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("feast-2.pdf"))));
+    QVERIFY(m_host->scripted.questions.isEmpty());
     QVERIFY(m_host->scripted.messages.isEmpty());
     QVERIFY(wizard()->isVisible());
     QCOMPARE(wizard()->CurrentStep, 5);
 }
 
-// A file holds one job: each writing after the first gets a numbered file of
-// its own rather than replacing the one before.
-void TestFeastWizard::printToAFileKeepsEveryWriting()
+// Copies repeat the whole run of writings within the one job.
+void TestFeastWizard::copiesRepeatTheWritingsInOrder()
 {
     if (!canReadPdf())
         QSKIP("pdftotext (poppler-utils) is needed to read the printed PDF back");
-    chooseWritings({ 0, 1, 3 });
-    const QString pdf = m_dir.filePath(QStringLiteral("writings.pdf"));
-    m_host->scripted.printers = { ScriptedPrompts::PrinterChoice { pdf, 1 } };
+    chooseWritings({ 0, 3 });
+    const QString pdf = m_dir.filePath(QStringLiteral("copies.pdf"));
+    QFile::remove(pdf);
+    m_host->scripted.printers = { ScriptedPrompts::PrinterChoice { pdf, 2 } };
     button(QStringLiteral("cmdOutput(0)"))->click();
 
-    const QString files[] = { pdf, m_dir.filePath(QStringLiteral("writings-2.pdf")),
-        m_dir.filePath(QStringLiteral("writings-3.pdf")) };
-    const int pages[] = { 2, 5, 12 };
-    for (int job = 0; job < 3; ++job) {
-        const QStringList printed = pdfPages(files[job]);
-        QCOMPARE(printed.size(), 1);
-        QVERIFY2(printed.first().contains(QStringLiteral("Writing %1 on love").arg(pages[job])),
-            qPrintable(printed.first()));
+    const QStringList pages = pdfPages(pdf);
+    QCOMPARE(pages.size(), 4);
+    const int writings[] = { 2, 12, 2, 12 };
+    for (int page = 0; page < 4; ++page)
+        QVERIFY2(pages[page].contains(QStringLiteral("Writing %1 on love").arg(writings[page])),
+            qPrintable(pages[page]));
+}
+
+// The print dialog offers the file printed to last; it is replaced only
+// after the user says so.
+void TestFeastWizard::printToAnExistingFileAsksFirst_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("No keeps the file") << false;
+    QTest::newRow("Yes replaces it") << true;
+}
+
+void TestFeastWizard::printToAnExistingFileAsksFirst()
+{
+    QFETCH(bool, replace);
+    if (!canReadPdf())
+        QSKIP("pdftotext (poppler-utils) is needed to read the printed PDF back");
+    chooseWritings({ 0, 1, 3 });
+    const QString pdf = m_dir.filePath(QStringLiteral("earlier.pdf"));
+    {
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("an earlier print");
     }
-    // The next print dialog offers the file the user chose.
-    QCOMPARE(m_host->dialog.printer().outputFileName(), pdf);
+    m_host->scripted.printers = { ScriptedPrompts::PrinterChoice { pdf, 1 } };
+    m_host->scripted.answers = { replace };
+    button(QStringLiteral("cmdOutput(0)"))->click();
+
+    QCOMPARE(
+        m_host->scripted.questions, QStringList { QStringLiteral("File Exists. Overwrite it?") });
+    if (replace) {
+        QCOMPARE(pdfPages(pdf).size(), 3);
+    } else {
+        QVERIFY(m_host->printedJobs.isEmpty());
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("an earlier print"));
+    }
+    QVERIFY(m_host->scripted.messages.isEmpty());
+    QCOMPARE(wizard()->CurrentStep, 5);
 }
 
 void TestFeastWizard::cancelledPrintIsSilentAndStaysAtStepFive()
