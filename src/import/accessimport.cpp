@@ -1,6 +1,7 @@
 #include "accessimport.h"
 
 #include "jetheaders.h"
+#include "jetpages.h"
 #include "jetvalues.h"
 #include "sqlitetarget.h"
 
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -20,6 +22,9 @@ constexpr int JetExtendedDateTime = 0x14;
 constexpr int RowOffsetMask = 0x1fff;
 constexpr int RowDeleted = 0x4000;
 constexpr int MemoHeaderSize = 12;
+// A calculated column stores its result after a 16-byte header and the
+// result's length in 4 bytes.
+constexpr int CalculatedHeaderSize = 20;
 constexpr quint32 MemoInline = 0x80000000u;
 constexpr quint32 MemoSinglePage = 0x40000000u;
 constexpr quint32 MemoLengthMask = 0x3fffffffu;
@@ -41,6 +46,19 @@ quint32 u32(const unsigned char *p)
     return value;
 }
 
+// A calculated column's stored result without its header; left as it is
+// when the header does not fit.
+void unwrapCalculated(const unsigned char **raw, int *size)
+{
+    if (*size < CalculatedHeaderSize)
+        return;
+    const quint32 length = u32(*raw + CalculatedHeaderSize - 4);
+    if (length <= quint32(*size - CalculatedHeaderSize)) {
+        *raw += CalculatedHeaderSize;
+        *size = int(length);
+    }
+}
+
 class Importer {
 public:
     static QString damaged(const QString &what) { return QStringLiteral("damaged: ") + what; }
@@ -52,19 +70,25 @@ private:
     enum class Kind { Integer, Real, Text, Blob };
     struct ColumnPlan {
         MdbColumn *column;
+        int type; // the column's type; for a calculated column its result's
         Kind kind;
         bool calculated;
     };
+    static Kind kindOf(int type);
+    static ColumnPlan planFor(MdbColumn *column);
 
     bool copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *rows, QString *error);
     bool bindField(SqliteTarget &target, int parameter, const ColumnPlan &plan,
         const MdbField &field, QString *error);
     bool readLongValue(const unsigned char *header, int size, QByteArray *out);
+    bool checkListOfTables(QString *error);
+    bool liesPastTheEnd(qint64 page, qint64 offset, qint64 size) const;
     QString textOf(const unsigned char *raw, int size) const;
 
     std::unique_ptr<MdbHandle, MdbCloser> m_mdb;
     bool m_jet3 = false;
     int m_codePage = 1252;
+    qint64 m_fileSize = 0;
 };
 
 bool Importer::openSource(const QString &path, QString *error)
@@ -75,6 +99,7 @@ bool Importer::openSource(const QString &path, QString *error)
         return false;
     }
     const QByteArray header = file.read(4096);
+    m_fileSize = file.size();
     file.close();
     const QByteArray signature = header.mid(4, 15);
     const bool jet = signature == "Standard Jet DB";
@@ -100,7 +125,35 @@ bool Importer::openSource(const QString &path, QString *error)
         *error = damaged(QStringLiteral("its list of tables cannot be read"));
         return false;
     }
+    return checkListOfTables(error);
+}
+
+// A damaged page of the list of tables loses the tables it named without
+// any other sign: every user table whose definition is among the file's
+// pages must be listed.
+bool Importer::checkListOfTables(QString *error)
+{
+    std::set<quint32> listed;
+    for (unsigned i = 0; i < m_mdb->num_catalog; ++i) {
+        const auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(m_mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE)
+            listed.insert(quint32(entry->table_pg));
+    }
+    for (const quint32 page : JetPages::userTableDefinitions(m_mdb.get(), m_fileSize)) {
+        if (!listed.count(page)) {
+            *error = damaged(
+                QStringLiteral("the table defined on page %1 is missing from its list of tables")
+                    .arg(page));
+            return false;
+        }
+    }
     return true;
+}
+
+// A file cut short reads as zeros past its end.
+bool Importer::liesPastTheEnd(qint64 page, qint64 offset, qint64 size) const
+{
+    return page * m_mdb->fmt->pg_size + offset + size > m_fileSize;
 }
 
 bool Importer::copyTables(SqliteTarget &target, AccessImportResult *result, QString *error)
@@ -156,7 +209,12 @@ bool Importer::readLongValue(const unsigned char *header, int size, QByteArray *
             return false;
         if (offset < 0 || size_t(offset) + rowSize > size_t(mdb->fmt->pg_size))
             return false;
-        const auto *row = static_cast<const unsigned char *>(buffer) + offset;
+        // An overwritten page would give its random bytes as the text.
+        const auto *page = static_cast<const unsigned char *>(buffer);
+        if (!JetPages::holdsLongValues(page)
+            || liesPastTheEnd(pageRow >> 8, offset, qint64(rowSize)))
+            return false;
+        const auto *row = page + offset;
         if (singlePage) {
             out->append(
                 reinterpret_cast<const char *>(row), int(std::min<qint64>(length, rowSize)));
@@ -178,7 +236,8 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
     const MdbField &field, QString *error)
 {
     MdbColumn *column = plan.column;
-    if (column->col_type == MDB_BOOL) {
+    const int type = plan.type;
+    if (type == MDB_BOOL && !plan.calculated) {
         // A Yes/No value is its bit in the row's null mask.
         target.bindInteger(parameter, field.is_null ? 0 : 1);
         return true;
@@ -195,17 +254,29 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
     }
     // Only now: a position past the page is not even to be pointed at (found by fuzzing).
     const unsigned char *raw = m_mdb->pg_buf + field.start;
-    // A calculated column stores its result after a 20-byte header whose last
-    // word is the result's length.
-    // An empty result of a number or date is NULL.
-    if (plan.calculated && size >= 20) {
-        const int length = int(u32(raw + 16));
-        if (length >= 0 && length <= size - 20) {
-            raw += 20;
-            size = length;
+    // A calculated column's result comes after its header; an empty result
+    // of a number or date is NULL, of a Yes/No result No. A memo result is
+    // a long value, whose content holds the header.
+    if (plan.calculated && type == MDB_MEMO) {
+        QByteArray value;
+        if (!readLongValue(raw, size, &value)) {
+            *error = damaged(QStringLiteral("a long value of column \"%1\" cannot be read")
+                                 .arg(QString::fromUtf8(column->name)));
+            return false;
         }
-        if (size == 0 && column->col_type != MDB_TEXT && column->col_type != MDB_MEMO) {
-            target.bindNull(parameter);
+        const auto *result = reinterpret_cast<const unsigned char *>(value.constData());
+        int length = int(value.size());
+        unwrapCalculated(&result, &length);
+        target.bindText(parameter, textOf(result, length));
+        return true;
+    }
+    if (plan.calculated) {
+        unwrapCalculated(&raw, &size);
+        if (size == 0 && type != MDB_TEXT) {
+            if (type == MDB_BOOL)
+                target.bindInteger(parameter, 0);
+            else
+                target.bindNull(parameter);
             return true;
         }
     }
@@ -216,7 +287,10 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
                              .arg(QString::fromUtf8(column->name)));
         return false;
     };
-    switch (column->col_type) {
+    switch (type) {
+    case MDB_BOOL: // a calculated Yes/No result, stored as a byte
+        target.bindInteger(parameter, raw[0] != 0 ? 1 : 0);
+        return true;
     case MDB_BYTE:
         if (!needs(1))
             return false;
@@ -306,7 +380,7 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
                                  .arg(QString::fromUtf8(column->name)));
             return false;
         }
-        if (column->col_type == MDB_MEMO)
+        if (type == MDB_MEMO)
             target.bindText(parameter,
                 textOf(reinterpret_cast<const unsigned char *>(value.constData()), value.size()));
         else
@@ -317,6 +391,48 @@ bool Importer::bindField(SqliteTarget &target, int parameter, const ColumnPlan &
         target.bindBlob(parameter, QByteArray(reinterpret_cast<const char *>(raw), size));
         return true;
     }
+}
+
+Importer::Kind Importer::kindOf(int type)
+{
+    switch (type) {
+    case MDB_BOOL:
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+    case JetBigInt:
+        return Kind::Integer;
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+        return Kind::Real;
+    case MDB_MONEY:
+    case MDB_NUMERIC:
+    case MDB_DATETIME:
+    case JetExtendedDateTime:
+    case MDB_REPID:
+    case MDB_TEXT:
+    case MDB_MEMO:
+        return Kind::Text;
+    default:
+        return Kind::Blob;
+    }
+}
+
+// A calculated column's value has the type of its ResultType property,
+// whatever type its definition names.
+Importer::ColumnPlan Importer::planFor(MdbColumn *column)
+{
+    ColumnPlan plan { column, column->col_type, Kind::Blob,
+        mdb_col_get_prop(column, "Expression") != nullptr };
+    if (plan.calculated) {
+        bool ok = false;
+        const int resultType = QByteArray(mdb_col_get_prop(column, "ResultType")).toInt(&ok);
+        if (ok && resultType > 0)
+            plan.type = resultType;
+    }
+    plan.kind = kindOf(plan.type);
+    return plan;
 }
 
 bool Importer::copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *rows, QString *error)
@@ -330,33 +446,17 @@ bool Importer::copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *r
     }
     std::vector<ColumnPlan> plans;
     std::vector<SqliteTarget::Column> columns;
+    std::set<QByteArray> names;
     for (unsigned i = 0; i < table->num_cols; ++i) {
         auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
-        ColumnPlan plan { column, Kind::Blob, mdb_col_get_prop(column, "Expression") != nullptr };
-        switch (column->col_type) {
-        case MDB_BOOL:
-        case MDB_BYTE:
-        case MDB_INT:
-        case MDB_LONGINT:
-        case MDB_COMPLEX:
-        case JetBigInt:
-            plan.kind = Kind::Integer;
-            break;
-        case MDB_FLOAT:
-        case MDB_DOUBLE:
-            plan.kind = Kind::Real;
-            break;
-        case MDB_MONEY:
-        case MDB_NUMERIC:
-        case MDB_DATETIME:
-        case JetExtendedDateTime:
-        case MDB_REPID:
-        case MDB_TEXT:
-        case MDB_MEMO:
-            plan.kind = Kind::Text;
-            break;
-        default:
-            plan.kind = Kind::Blob;
+        const ColumnPlan plan = planFor(column);
+        // Neither Access nor SQLite lets a table have two columns of one name
+        // (SQLite compares ASCII letters without their case).
+        if (!names.insert(QByteArray(column->name).toLower()).second) {
+            *error = damaged(QStringLiteral("the definition of table \"%1\" is damaged: it names "
+                                            "column \"%2\" twice")
+                                 .arg(tableName, QString::fromUtf8(column->name)));
+            return false;
         }
         static const char *const typeNames[] = { "INTEGER", "REAL", "TEXT", "BLOB" };
         columns.push_back({ QString::fromUtf8(column->name), typeNames[int(plan.kind)] });
@@ -399,6 +499,12 @@ bool Importer::copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *r
         if (start & RowDeleted)
             continue;
         start &= RowOffsetMask;
+        if (liesPastTheEnd(qint64(mdb->cur_pg), start, qint64(size))) {
+            *error = damaged(QStringLiteral("a row of table \"%1\" lies past the end of the file; "
+                                            "the file is cut short")
+                                 .arg(tableName));
+            return false;
+        }
         if (mdb_crack_row(table.get(), start, size, fields.data()) < 0) {
             *error = damaged(QStringLiteral("a row of table \"%1\" cannot be read").arg(tableName));
             return false;
@@ -413,8 +519,10 @@ bool Importer::copyTable(MdbCatalogEntry *entry, SqliteTarget &target, qint64 *r
         ++*rows;
     }
     // A file cut short, or a data page overwritten, loses rows without any
-    // other sign: the table's own count tells.
-    if (*rows != qint64(table->num_rows)) {
+    // other sign: the table's own count tells. Files in use often store a
+    // count lower than the rows they hold, which every reader reads: more
+    // rows than the count is no damage.
+    if (*rows < qint64(table->num_rows)) {
         *error = damaged(QStringLiteral("table \"%1\" holds %2 rows, %3 of them could be read")
                              .arg(tableName)
                              .arg(table->num_rows)

@@ -123,24 +123,47 @@ private:
         return path;
     }
 
-    QString patchedCopy(const QString &fixture, const QString &name,
-        std::initializer_list<qint64> at, char byte, qint64 keepBytes = -1)
-    {
-        const QString path = damagedCopy(fixture, name, keepBytes, 0, 0);
-        QFile copy(path);
-        if (path.isEmpty() || !copy.open(QIODevice::ReadWrite))
-            return {};
-        for (const qint64 offset : at) {
-            if (!copy.seek(offset) || copy.write(&byte, 1) != 1)
-                return {};
-        }
-        return path;
-    }
-
     QStringList leftovers() const
     {
         return QDir(m_dir.path())
             .entryList({ QStringLiteral("*.importing") }, QDir::Files | QDir::Hidden);
+    }
+
+    // "cut-inside-the-last-page.accdb": the current test row's copy of fixture.
+    static QString copyName(const QString &fixture)
+    {
+        QString name = QString::fromLatin1(QTest::currentDataTag());
+        for (QChar &c : name) {
+            if (!c.isLetterOrNumber())
+                c = u'-';
+        }
+        return name + u'.' + QFileInfo(fixture).suffix();
+    }
+
+    // Damage made in a copy of a fixture: the copy cut to keepBytes (-1:
+    // whole), random bytes over each (offset, length) of `random`, then each
+    // (offset, byte) of `bytes` set.
+    QString damagedFixture(const QString &fixture, const QString &name, qint64 keepBytes,
+        const QList<qint64> &random, const QList<qint64> &bytes)
+    {
+        QString path = damagedCopy(fixture, name, keepBytes, 0, 0);
+        QFile copy(path);
+        if (path.isEmpty() || !copy.open(QIODevice::ReadWrite))
+            return {};
+        QRandomGenerator generator(11);
+        for (qsizetype i = 0; i + 1 < random.size(); i += 2) {
+            QByteArray noise(random[i + 1], Qt::Uninitialized);
+            for (char &c : noise)
+                c = char(generator.bounded(256));
+            if (!copy.seek(random[i]) || copy.write(noise) != noise.size())
+                return {};
+        }
+        for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+            const char byte = char(bytes[i + 1]);
+            if (!copy.seek(bytes[i]) || copy.write(&byte, 1) != 1)
+                return {};
+        }
+        return path;
     }
 
 private slots:
@@ -289,63 +312,101 @@ private slots:
 
     void unreadableFilesGiveOneClearLine_data()
     {
-        QTest::addColumn<QString>("kind");
+        // The file is `fixture` damaged as damagedFixture() says, or, for
+        // "text" and "missing", no Access file at all.
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<qint64>("keepBytes");
+        QTest::addColumn<QList<qint64>>("random");
+        QTest::addColumn<QList<qint64>>("bytes");
         QTest::addColumn<QString>("expectedWords");
-        QTest::newRow("not an Access file") << "text"
-                                            << ": not an Access database";
-        QTest::newRow("missing") << "missing"
-                                 << ": cannot be read";
-        QTest::newRow("Agile-encrypted ACE") << "encrypted"
-                                             << ": encrypted";
-        QTest::newRow("truncated") << "truncated"
-                                   << ": damaged";
-        QTest::newRow("random bytes over the catalogue") << "catalogue"
-                                                         << ": damaged";
+        const QList<qint64> none;
+        QTest::newRow("not an Access file")
+            << "text" << -1LL << none << none << ": not an Access database";
+        QTest::newRow("missing") << "missing" << -1LL << none << none << ": cannot be read";
+        QTest::newRow("Agile-encrypted ACE")
+            << "office-agile-4.2.accdb" << -1LL << none << none << ": encrypted";
+        QTest::newRow("truncated")
+            << "nwind.mdb" << qint64(100 * 2048 + 300) << none << none << ": damaged";
+        QTest::newRow("random bytes over the catalogue")
+            << "Northwind.mdb" << -1LL << QList<qint64> { 2 * 4096, 4096 } << none << ": damaged";
+        // Random bytes over the page holding the rows of the list of tables
+        // (MSysObjects): the tables named there are lost without another sign.
+        QTest::newRow("list of tables overwritten: every table lost")
+            << "testV2010.accdb" << -1LL << QList<qint64> { 17 * 4096, 4096 } << none
+            << ": damaged: the table defined on page 18 is missing from its list of tables";
+        QTest::newRow("one page of the list of tables overwritten")
+            << "Northwind.mdb" << -1LL << QList<qint64> { 21 * 4096, 4096 } << none
+            << "is missing from its list of tables";
+        QTest::newRow("a page of the Jet 3 list of tables overwritten")
+            << "nwind.mdb" << -1LL << QList<qint64> { 22 * 2048, 2048 } << none
+            << "is missing from its list of tables";
+        // Rows lie from the end of their page backwards: a cut inside the
+        // page leaves their offsets, and their data reads as zeros.
+        QTest::newRow("cut inside the table's last data page")
+            << "testEmoticonsV2010.accdb" << qint64(86 * 4096 + 2048) << none << none
+            << ": damaged: a row of table \"data\" lies past the end of the file";
+        QTest::newRow("cut inside the page's first row")
+            << "testEmoticonsV2010.accdb" << qint64(86 * 4096 + 4000) << none << none
+            << "lies past the end of the file";
+        QTest::newRow("fewer rows than the stored count")
+            << "testEmoticonsV2010.accdb" << -1LL << none << QList<qint64> { 84 * 4096 + 16, 90 }
+            << ": damaged: table \"data\" holds 90 rows, 80 of them could be read";
+        // The memo's page has lost its type byte and its "LVAL" tag, and then
+        // its text too; the row's place on the page is left as it was.
+        QTest::newRow("long-value page without its tag")
+            << "longtext.accdb" << -1LL << QList<qint64> { 91 * 4096, 8 } << none
+            << ": damaged: a long value of column \"LongText\" cannot be read";
+        QTest::newRow("long-value page overwritten but for its row's place")
+            << "longtext.accdb" << -1LL << QList<qint64> { 91 * 4096, 8, 91 * 4096 + 24, 4072 }
+            << none << ": damaged: a long value of column \"LongText\" cannot be read";
+        // Column "B" of Table1 renamed "A" in the table's definition.
+        QTest::newRow("a column named twice")
+            << "testV1997.mdb" << -1LL << none << QList<qint64> { 59616, 'A' }
+            << ": damaged: the definition of table \"Table1\" is damaged: it names column \"A\" "
+               "twice";
         // Found by fuzzing: with this one byte cleared, libmdb reads the
-        // catalogue's properties for ever; the import stops at its time limit.
-        QTest::newRow("a catalogue libmdb reads for ever") << "endless"
-                                                           << ": damaged";
+        // catalogue's properties for ever; the import stops at its limit of
+        // processor time (3 s for a file under 4 MB) like any other damage.
+        QTest::newRow("a catalogue libmdb reads for ever")
+            << "fixedNumericTestV2000.mdb" << -1LL << none << QList<qint64> { 130081, 0 }
+            << ": damaged: reading it did not end within 3 seconds";
         // Found by fuzzing: a table whose definition has lost its page map,
         // which libmdb would read through a null pointer.
-        QTest::newRow("a table without a list of its pages") << "unmapped"
-                                                             << ": damaged";
+        QTest::newRow("a table without a list of its pages")
+            << "testIndexCodesV1997.mdb" << qint64(42310) << none
+            << QList<qint64> { 24590, 0, 24591, 0, 24592, 0, 24593, 0, 24594, 0, 24595, 0, 38523,
+                   0 }
+            << ": damaged";
         // Also found by fuzzing: four bytes cleared make libmdb grow without end.
-        QTest::newRow("a catalogue libmdb reads without end of memory") << "growing"
-                                                                        << ": damaged";
+        QTest::newRow("a catalogue libmdb reads without end of memory")
+            << "fixedNumericTestV2000.mdb" << -1LL << none
+            << QList<qint64> { 129017, 0, 129020, 0, 129021, 0, 129043, 0 } << ": damaged";
     }
     void unreadableFilesGiveOneClearLine()
     {
-        QFETCH(QString, kind);
+        QFETCH(QString, fixture);
+        QFETCH(qint64, keepBytes);
+        QFETCH(QList<qint64>, random);
+        QFETCH(QList<qint64>, bytes);
         QFETCH(QString, expectedWords);
         QString source;
-        if (kind == QLatin1String("text")) {
+        if (fixture == QLatin1String("text")) {
             source = m_dir.filePath(QStringLiteral("notes.mdb"));
             QFile file(source);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("just some text\n");
-        } else if (kind == QLatin1String("missing")) {
+        } else if (fixture == QLatin1String("missing")) {
             source = m_dir.filePath(QStringLiteral("nowhere.mdb"));
         } else {
             REQUIRE_FIXTURES();
-            if (kind == QLatin1String("encrypted"))
-                source = fixtureFolder() + QStringLiteral("/office-agile-4.2.accdb");
-            else if (kind == QLatin1String("unmapped"))
-                source = patchedCopy("testIndexCodesV1997.mdb", "unmapped.mdb",
-                    { 24590, 24591, 24592, 24593, 24594, 24595, 38523 }, '\0', 42310);
-            else if (kind == QLatin1String("growing"))
-                source = patchedCopy("fixedNumericTestV2000.mdb", "growing.mdb",
-                    { 129017, 129020, 129021, 129043 }, '\0');
-            else if (kind == QLatin1String("endless"))
-                source = patchedCopy("fixedNumericTestV2000.mdb", "endless.mdb", { 130081 }, '\0');
-            else if (kind == QLatin1String("truncated"))
-                source = damagedCopy("nwind.mdb", "truncated.mdb", 100 * 2048 + 300, 0, 0);
-            else
-                source = damagedCopy("Northwind.mdb", "catalogue.mdb", -1, 2 * 4096, 4096);
+            source = damagedFixture(fixture, copyName(fixture), keepBytes, random, bytes);
+            QVERIFY(!source.isEmpty());
         }
-        const QString target = m_dir.filePath(kind + QStringLiteral(".sqlite"));
+        const QString target = m_dir.filePath(copyName(QStringLiteral("damaged.sqlite")));
         const CommandRun run = runImport({ source, target });
         QCOMPARE(run.status, QProcess::NormalExit);
-        QVERIFY(run.exitCode != 0);
+        // Every file that cannot be read, damaged or not, ends the same way.
+        QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.errorLines.size(), 1);
         QVERIFY2(run.errorLines[0].contains(expectedWords), qPrintable(run.errorLines[0]));
         // libmdb prints blank lines of its own on damaged pages; the command
@@ -353,6 +414,58 @@ private slots:
         QCOMPARE(run.output, QByteArray());
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(leftovers().isEmpty());
+    }
+
+    // Damage, or what looks like it, that leaves every value readable.
+    void whatTheDamageLeavesWholeIsRead_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QList<qint64>>("random");
+        QTest::addColumn<QList<qint64>>("bytes");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        const QList<qint64> none;
+        // Files in use often store fewer rows than they hold.
+        QTest::newRow("a stored count below the rows")
+            << "testEmoticonsV2010.accdb" << none << QList<qint64> { 84 * 4096 + 16, 70 }
+            << "SELECT count(*), min(key), max(key) FROM data"
+            << "80|128512|128591";
+        // The page of the list of tables that held MSysObjects' own row:
+        // every user table is still listed.
+        QTest::newRow("only a system table lost from the list of tables")
+            << "Northwind.mdb" << QList<qint64> { 17 * 4096, 4096 } << none
+            << "SELECT count(*) FROM sqlite_master"
+            << "9";
+        // The calculated column DateNormalCalc (ResultType Date/Time) with
+        // another type in its definition: its value is read as a date.
+        const QString calculated
+            = QStringLiteral("SELECT DateNormalCalc FROM Table1 WHERE ID IN (3, 5)");
+        const QString dates = QStringLiteral("2021-06-14T12:45:00\nNULL");
+        QTest::newRow("calculated column defined as Decimal")
+            << "extDateTestV2019.accdb" << none << QList<qint64> { 364768, 0x10 } << calculated
+            << dates;
+        QTest::newRow("calculated column defined as Yes/No")
+            << "extDateTestV2019.accdb" << none << QList<qint64> { 364768, 0x01 } << calculated
+            << dates;
+        QTest::newRow("calculated column defined as Integer")
+            << "extDateTestV2019.accdb" << none << QList<qint64> { 364768, 0x03 } << calculated
+            << dates;
+    }
+    void whatTheDamageLeavesWholeIsRead()
+    {
+        REQUIRE_FIXTURES();
+        QFETCH(QString, fixture);
+        QFETCH(QList<qint64>, random);
+        QFETCH(QList<qint64>, bytes);
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        const QString source = damagedFixture(fixture, copyName(fixture), -1, random, bytes);
+        QVERIFY(!source.isEmpty());
+        const QString target = m_dir.filePath(copyName(QStringLiteral("whole.sqlite")));
+        const CommandRun run = runImport({ source, target });
+        QCOMPARE(run.errorLines, QStringList());
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(query(target, sql), expected);
     }
 
     void theAccessFileIsNeverTheTarget()
