@@ -125,3 +125,21 @@ QAction *MainMenu::addBook(const QString &name)
     books.append(a);
     return a;
 }
+
+void MainMenu::checkBook(int index) const
+{
+    for (int i = 0; i < books.size(); ++i)
+        books[i]->setChecked(i == index);
+}
+
+void MainMenu::checkParagraphs(int count) const
+{
+    for (int n = 1; n <= 10; ++n)
+        paragraphsEntry(n)->setChecked(n == count);
+}
+
+void MainMenu::checkFontSize(int entry) const
+{
+    for (int i = 0; i < fontSizes.size(); ++i)
+        fontSizes[i]->setChecked(i == entry);
+}

@@ -54,6 +54,12 @@ struct MainMenu {
     QAction *addBook(const QString &name);
     QAction *paragraphsEntry(int count) const { return paragraphs.value(count - 1); }
 
+    // The check marks of the menu item arrays: only the entry given is
+    // checked (0 paragraphs, or an index past the end, checks none).
+    void checkBook(int index) const;
+    void checkParagraphs(int count) const;
+    void checkFontSize(int entry) const;
+
     // Points sizes of the Font Size entries, in menu order.
     static int fontSizeOf(int entry);
 };

@@ -330,18 +330,12 @@ void MainWindow::prepareBook(int index)
         m_prompts.message(notice, MessageIcon::Exclamation);
 }
 
-void MainWindow::checkBookEntry(int index)
-{
-    for (int i = 0; i < m_menu.books.size(); ++i)
-        m_menu.books[i]->setChecked(i == index);
-}
-
 void MainWindow::DoBookChange(int index)
 {
     // A note that cannot be saved keeps the reader on its book, and the
     // check mark on it (the menu has already checked the chosen entry).
     if (index < 0 || index >= m_library.count() || !m_datMain.commitNote()) {
-        checkBookEntry(m_library.CurrentBook);
+        m_menu.checkBook(m_library.CurrentBook);
         return;
     }
     // A book that has gone or been damaged since start-up, or holds no
@@ -349,19 +343,19 @@ void MainWindow::DoBookChange(int index)
     const int previous = m_library.CurrentBook;
     prepareBook(index);
     if (auto failure = BookLibrary::checkBook(m_library.bookPath(index))) {
-        checkBookEntry(previous);
+        m_menu.checkBook(previous);
         m_prompts.message(
             LibraryMessages::withReason(LibraryMessages::assignNewDatabaseError(), *failure),
             MessageIcon::None);
         return;
     }
-    checkBookEntry(index);
-    checkParagraphsEntry(0);
+    m_menu.checkBook(index);
+    m_menu.checkParagraphs(0);
     m_library.CurrentBook = index;
     if (!AssignBookData()) {
         m_library.CurrentBook = previous;
-        checkBookEntry(previous);
-        checkParagraphsEntry(display().ParagraphsPerPage);
+        m_menu.checkBook(previous);
+        m_menu.checkParagraphs(display().ParagraphsPerPage);
         return;
     }
 
@@ -370,7 +364,7 @@ void MainWindow::DoBookChange(int index)
         m_prompts.message(LibraryMessages::doBookChangeError(), MessageIcon::None);
         return;
     }
-    checkParagraphsEntry(count);
+    m_menu.checkParagraphs(count);
     display().ParagraphsPerPage = count;
     ShowPage();
 }
@@ -570,16 +564,10 @@ void MainWindow::onSectionChosen(int index)
         DataSource::Find::First, Criterion::romanEquals(cmbGoto->itemText(index).trimmed()));
 }
 
-void MainWindow::checkParagraphsEntry(int count)
-{
-    for (int n = 1; n <= 10; ++n)
-        m_menu.paragraphsEntry(n)->setChecked(n == count);
-}
-
 void MainWindow::onParagraphsPerPage(int count)
 {
     SectionListBusy = true;
-    checkParagraphsEntry(count);
+    m_menu.checkParagraphs(count);
     display().ParagraphsPerPage = qint16(count);
     ApplyDisplaySettings();
     SectionListBusy = false;
@@ -587,8 +575,7 @@ void MainWindow::onParagraphsPerPage(int count)
 
 void MainWindow::onFontSize(int entry)
 {
-    for (int i = 0; i < m_menu.fontSizes.size(); ++i)
-        m_menu.fontSizes[i]->setChecked(i == entry);
+    m_menu.checkFontSize(entry);
     display().FontSize = qint16(MainMenu::fontSizeOf(entry));
     ApplyDisplaySettings();
 }
@@ -621,7 +608,7 @@ void MainWindow::openOptions()
     connect(dialog, &OptionsDialog::accepted, this, [this](const DisplaySettings &chosen) {
         display() = chosen;
         ApplyDisplaySettings();
-        checkParagraphsEntry(chosen.ParagraphsPerPage);
+        m_menu.checkParagraphs(chosen.ParagraphsPerPage);
     });
     dialog->show();
 }

@@ -84,8 +84,6 @@ private:
     void dragSplitter(int y);
     void releaseSplitter();
     void setScrollRange(int minimum, int maximum);
-    void checkParagraphsEntry(int count);
-    void checkBookEntry(int index);
     // An installed book is opened through the user's writable copy.
     void prepareBook(int index);
     DisplaySettings &display() { return m_settings.display; }
