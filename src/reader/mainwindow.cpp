@@ -7,6 +7,7 @@
 #include "displaylook.h"
 #include "gotodialog.h"
 #include "optionsdialog.h"
+#include "pagekeys.h"
 #include "program/prompts.h"
 #include "reading/pagecomposer.h"
 #include "recordbuttons.h"
@@ -196,11 +197,9 @@ void MainWindow::buildControls()
     cmdLocate->setFocusPolicy(Qt::NoFocus);
     cmdLocate->hide();
 
-    for (QWidget *box : { static_cast<QWidget *>(txtMain), static_cast<QWidget *>(txtNote),
-             static_cast<QWidget *>(txtFind) })
-        box->installEventFilter(this);
     cmdBar->installEventFilter(this);
-    hsbMain->installEventFilter(this);
+    auto *keys = new PageKeys(*this, m_navigation, display(), *txtMain, *hsbMain);
+    keys->watch({ txtMain, txtNote, txtFind, cmdBar, hsbMain });
 }
 
 void MainWindow::connectControls()
@@ -498,49 +497,6 @@ void MainWindow::onScrollChanged(int value)
     m_navigation.scrollTo(value);
 }
 
-bool MainWindow::scrollBarKey(int key)
-{
-    // Qt's horizontal scroll bar takes Left as forward; the arrows on screen
-    // say back. Left and Page Up go back, Right and Page Down forward.
-    switch (key) {
-    case Qt::Key_Left:
-        hsbMain->triggerAction(QAbstractSlider::SliderSingleStepSub);
-        return true;
-    case Qt::Key_Right:
-        hsbMain->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        return true;
-    case Qt::Key_PageUp:
-        hsbMain->triggerAction(QAbstractSlider::SliderPageStepSub);
-        return true;
-    case Qt::Key_PageDown:
-        hsbMain->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool MainWindow::pageTextKey(int key, Qt::KeyboardModifiers modifiers)
-{
-    // Page Down and Page Up scroll the page text; where it can scroll no
-    // further that way they turn the page, so the whole book can be read
-    // from the keyboard.
-    // The keypad's Page keys (Num Lock off) carry the keypad modifier.
-    if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier
-        || (key != Qt::Key_PageDown && key != Qt::Key_PageUp))
-        return false;
-    const QScrollBar *bar = txtMain->verticalScrollBar();
-    if (key == Qt::Key_PageDown && bar->value() >= bar->maximum()) {
-        m_navigation.pageDown(display().ParagraphsPerPage);
-        return true;
-    }
-    if (key == Qt::Key_PageUp && bar->value() <= bar->minimum()) {
-        m_navigation.pageUp(display().ParagraphsPerPage);
-        return true;
-    }
-    return false;
-}
-
 void MainWindow::onScrollDragged(int value)
 {
     cmdLocate->setVisible(true);
@@ -686,26 +642,6 @@ void MainWindow::releaseSplitter()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // The text boxes would take Ctrl+A, Ctrl+C and Ctrl+X for themselves;
-        // the menu's shortcuts come first wherever the focus is.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QKeySequence pressed(key->keyCombination());
-        for (QAction *action : findChildren<QAction *>()) {
-            if (!action->shortcut().isEmpty() && action->shortcut() == pressed
-                && action->isEnabled()) {
-                event->ignore();
-                return true;
-            }
-        }
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == hsbMain && scrollBarKey(key->key()))
-            return true;
-        if (watched == txtMain && pageTextKey(key->key(), key->modifiers()))
-            return true;
-    }
     if (watched == cmdBar) {
         if (event->type() == QEvent::MouseButtonPress) {
             m_draggingSplitter = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;

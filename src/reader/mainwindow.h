@@ -72,8 +72,6 @@ private:
     void onNoteEdited();
     void onScrollChanged(int value);
     void onScrollDragged(int value);
-    bool scrollBarKey(int key);
-    bool pageTextKey(int key, Qt::KeyboardModifiers modifiers);
     void onSectionChosen(int index);
     void onParagraphsPerPage(int count);
     void onFontSize(int entry);
