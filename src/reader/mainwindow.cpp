@@ -6,6 +6,7 @@
 #include "clientarea.h"
 #include "displaylook.h"
 #include "gotodialog.h"
+#include "notesplitter.h"
 #include "optionsdialog.h"
 #include "pagekeys.h"
 #include "program/prompts.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -197,9 +197,10 @@ void MainWindow::buildControls()
     cmdLocate->setFocusPolicy(Qt::NoFocus);
     cmdLocate->hide();
 
-    cmdBar->installEventFilter(this);
     auto *keys = new PageKeys(*this, m_navigation, display(), *txtMain, *hsbMain);
     keys->watch({ txtMain, txtNote, txtFind, cmdBar, hsbMain });
+    new NoteSplitter(
+        *this, *cmdBar, *txtMain, *txtNote, m_layout, display(), [this] { ArrangeMainWindow(); });
 }
 
 void MainWindow::connectControls()
@@ -622,41 +623,6 @@ void MainWindow::resizeEvent(QResizeEvent *event)
         return;
     }
     ArrangeMainWindow();
-}
-
-void MainWindow::dragSplitter(int y)
-{
-    txtMain->lower();
-    txtNote->lower();
-    cmdBar->raise();
-    cmdBar->move(cmdBar->x(), cmdBar->y() + y);
-    display().NoteHeight = qint16(splitterDragNoteHeight(
-        m_layout.famHidden.height, m_layout.txtMain.top, toTwips(*this, cmdBar->y())));
-}
-
-void MainWindow::releaseSplitter()
-{
-    display().NoteHeight = qint16(limitNoteHeight(display().NoteHeight, m_layout.famHidden.height));
-    ArrangeMainWindow();
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == cmdBar) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_draggingSplitter = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-        } else if (event->type() == QEvent::MouseMove && m_draggingSplitter) {
-            dragSplitter(int(static_cast<QMouseEvent *>(event)->position().y()));
-            return true;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            if (m_draggingSplitter)
-                releaseSplitter();
-            m_draggingSplitter = false;
-            txtNote->setFocus();
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -60,7 +60,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -79,8 +78,6 @@ private:
     void openGotoDialog();
     void openOptions();
     void openAbout();
-    void dragSplitter(int y);
-    void releaseSplitter();
     void setScrollRange(int minimum, int maximum);
     // An installed book is opened through the user's writable copy.
     void prepareBook(int index);
@@ -97,7 +94,6 @@ private:
     MainLayout m_layout;
     bool m_settingsSaved = false;
     bool m_showingNote = false;
-    bool m_draggingSplitter = false;
     // Until the window manager has told the frame's size, the start-up size
     // is fitted again whenever it does.
     bool m_fittingStartUpSize = false;
