@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "bookchange.h"
 #include "books/fileexists.h"
 #include "busycursor.h"
 #include "clientarea.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int SectionListLimit = 499;
 constexpr double NoteHeightAtStart = 700;
 
 // Composed text and messages use CR LF; the text boxes hold LF.
@@ -77,6 +77,10 @@ MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStor
     m_menu = MainMenu::build(menuBar());
     buildControls();
     leaveSharedAccessKeysToTheMenus(*menuBar(), *m_client);
+    m_bookChange = std::make_unique<BookChange>(m_library, m_datMain, display(), m_menu, prompts,
+        BookChange::Window { *cmbGoto, SectionListBusy,
+            [this](int minimum, int maximum) { setScrollRange(minimum, maximum); },
+            [this] { ShowPage(); } });
     connectControls();
     resize(toPixels(*this, 9285), toPixels(*this, 3600));
 }
@@ -271,7 +275,7 @@ bool MainWindow::Load(SplashWindow *splash)
     if (splash)
         splash->setTitle(QStringLiteral("Done."));
     m_menu.books[0]->setChecked(true);
-    prepareBook(0);
+    m_bookChange->prepareBook(0);
     const QString firstBook = m_library.bookPath(0);
     if (!FileExists(firstBook)) {
         m_prompts.message(LibraryMessages::bookZeroMissing(firstBook), MessageIcon::Critical);
@@ -323,94 +327,14 @@ void MainWindow::moveEvent(QMoveEvent *event)
         fitStartUpSize();
 }
 
-void MainWindow::prepareBook(int index)
-{
-    const QString notice = m_library.prepareBook(index);
-    if (!notice.isEmpty())
-        m_prompts.message(notice, MessageIcon::Exclamation);
-}
-
 void MainWindow::DoBookChange(int index)
 {
-    // A note that cannot be saved keeps the reader on its book, and the
-    // check mark on it (the menu has already checked the chosen entry).
-    if (index < 0 || index >= m_library.count() || !m_datMain.commitNote()) {
-        m_menu.checkBook(m_library.CurrentBook);
-        return;
-    }
-    // A book that has gone or been damaged since start-up, or holds no
-    // paragraph, leaves the open book, its caption, check mark and page alone.
-    const int previous = m_library.CurrentBook;
-    prepareBook(index);
-    if (auto failure = BookLibrary::checkBook(m_library.bookPath(index))) {
-        m_menu.checkBook(previous);
-        m_prompts.message(
-            LibraryMessages::withReason(LibraryMessages::assignNewDatabaseError(), *failure),
-            MessageIcon::None);
-        return;
-    }
-    m_menu.checkBook(index);
-    m_menu.checkParagraphs(0);
-    m_library.CurrentBook = index;
-    if (!AssignBookData()) {
-        m_library.CurrentBook = previous;
-        m_menu.checkBook(previous);
-        m_menu.checkParagraphs(display().ParagraphsPerPage);
-        return;
-    }
-
-    const qint16 count = m_library.book(index).SectionsToShow;
-    if (count < 1 || count > 10) {
-        m_prompts.message(LibraryMessages::doBookChangeError(), MessageIcon::None);
-        return;
-    }
-    m_menu.checkParagraphs(count);
-    display().ParagraphsPerPage = count;
-    ShowPage();
+    m_bookChange->DoBookChange(index);
 }
 
 bool MainWindow::AssignBookData()
 {
-    const BookEntry &book = m_library.book(m_library.CurrentBook);
-    const QString path = m_library.bookPath(m_library.CurrentBook);
-    const QString previous = m_datMain.databaseFile();
-    m_datMain.setDatabaseFile(path);
-    if (!m_datMain.refresh()) {
-        m_datMain.setDatabaseFile(previous);
-        BookLibrary::ReadFailure failure { m_library.CurrentBook, path,
-            FileExists(path) ? BookFile::Problem::CannotOpen : BookFile::Problem::Missing,
-            m_datMain.lastError() };
-        m_prompts.message(
-            LibraryMessages::withReason(LibraryMessages::assignNewDatabaseError(), failure),
-            MessageIcon::None);
-        return false;
-    }
-
-    BusyCursor busy;
-    m_datGetInfo.setDatabaseFile(m_datMain.databaseFile());
-    m_datGetInfo.setRecordSource(m_datMain.recordSource());
-    if (!m_datGetInfo.refresh()) {
-        m_prompts.message(LibraryMessages::assignGetInfoError(), MessageIcon::None);
-        return true;
-    }
-    cmbGoto->clear();
-    const Criterion sectionStart = Criterion::romanNotEmpty();
-    m_datGetInfo.find(DataSource::Find::First, sectionStart);
-    for (int examined = 0; !m_datGetInfo.noMatch() && examined < SectionListLimit; ++examined) {
-        const QString label = m_datGetInfo.current()->roman;
-        if (!label.trimmed().isEmpty())
-            cmbGoto->addItem(label);
-        m_datGetInfo.find(DataSource::Find::Next, sectionStart);
-    }
-    m_datGetInfo.moveFirst();
-
-    setScrollRange(book.StartingPage, book.NumberofPages);
-
-    SectionListBusy = true;
-    if (cmbGoto->count() > 0)
-        cmbGoto->setCurrentIndex(0);
-    SectionListBusy = false;
-    return true;
+    return m_bookChange->AssignBookData();
 }
 
 void MainWindow::setScrollRange(int minimum, int maximum)

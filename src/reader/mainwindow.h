@@ -9,6 +9,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -16,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class BookChange;
 class Prompts;
 class RecordButtons;
 class SettingsStore;
@@ -79,8 +82,6 @@ private:
     void openOptions();
     void openAbout();
     void setScrollRange(int minimum, int maximum);
-    // An installed book is opened through the user's writable copy.
-    void prepareBook(int index);
     DisplaySettings &display() { return m_settings.display; }
 
     BookLibrary &m_library;
@@ -88,10 +89,10 @@ private:
     SettingsStore &m_store;
     Prompts &m_prompts;
     DataSource m_datMain;
-    DataSource m_datGetInfo;
     PageNavigation m_navigation;
     MainMenu m_menu;
     MainLayout m_layout;
+    std::unique_ptr<BookChange> m_bookChange;
     bool m_settingsSaved = false;
     bool m_showingNote = false;
     // Until the window manager has told the frame's size, the start-up size

@@ -1,0 +1,116 @@
+#include "bookchange.h"
+
+#include "books/booklibrary.h"
+#include "books/fileexists.h"
+#include "busycursor.h"
+#include "mainmenu.h"
+#include "program/prompts.h"
+#include "settings/appsettings.h"
+#include "text/criterion.h"
+
+#include <QComboBox>
+
+namespace {
+constexpr int SectionListLimit = 499;
+} // namespace
+
+BookChange::BookChange(BookLibrary &library, DataSource &datMain, DisplaySettings &display,
+    const MainMenu &menu, Prompts &prompts, Window window)
+    : m_library(library)
+    , m_datMain(datMain)
+    , m_display(display)
+    , m_menu(menu)
+    , m_prompts(prompts)
+    , m_window(std::move(window))
+{
+}
+
+void BookChange::prepareBook(int index)
+{
+    const QString notice = m_library.prepareBook(index);
+    if (!notice.isEmpty())
+        m_prompts.message(notice, MessageIcon::Exclamation);
+}
+
+void BookChange::DoBookChange(int index)
+{
+    // A note that cannot be saved keeps the reader on its book, and the
+    // check mark on it (the menu has already checked the chosen entry).
+    if (index < 0 || index >= m_library.count() || !m_datMain.commitNote()) {
+        m_menu.checkBook(m_library.CurrentBook);
+        return;
+    }
+    // A book that has gone or been damaged since start-up, or holds no
+    // paragraph, leaves the open book, its caption, check mark and page alone.
+    const int previous = m_library.CurrentBook;
+    prepareBook(index);
+    if (auto failure = BookLibrary::checkBook(m_library.bookPath(index))) {
+        m_menu.checkBook(previous);
+        m_prompts.message(
+            LibraryMessages::withReason(LibraryMessages::assignNewDatabaseError(), *failure),
+            MessageIcon::None);
+        return;
+    }
+    m_menu.checkBook(index);
+    m_menu.checkParagraphs(0);
+    m_library.CurrentBook = index;
+    if (!AssignBookData()) {
+        m_library.CurrentBook = previous;
+        m_menu.checkBook(previous);
+        m_menu.checkParagraphs(m_display.ParagraphsPerPage);
+        return;
+    }
+
+    const qint16 count = m_library.book(index).SectionsToShow;
+    if (count < 1 || count > 10) {
+        m_prompts.message(LibraryMessages::doBookChangeError(), MessageIcon::None);
+        return;
+    }
+    m_menu.checkParagraphs(count);
+    m_display.ParagraphsPerPage = count;
+    m_window.showPage();
+}
+
+bool BookChange::AssignBookData()
+{
+    const BookEntry &book = m_library.book(m_library.CurrentBook);
+    const QString path = m_library.bookPath(m_library.CurrentBook);
+    const QString previous = m_datMain.databaseFile();
+    m_datMain.setDatabaseFile(path);
+    if (!m_datMain.refresh()) {
+        m_datMain.setDatabaseFile(previous);
+        BookLibrary::ReadFailure failure { m_library.CurrentBook, path,
+            FileExists(path) ? BookFile::Problem::CannotOpen : BookFile::Problem::Missing,
+            m_datMain.lastError() };
+        m_prompts.message(
+            LibraryMessages::withReason(LibraryMessages::assignNewDatabaseError(), failure),
+            MessageIcon::None);
+        return false;
+    }
+
+    BusyCursor busy;
+    m_datGetInfo.setDatabaseFile(m_datMain.databaseFile());
+    m_datGetInfo.setRecordSource(m_datMain.recordSource());
+    if (!m_datGetInfo.refresh()) {
+        m_prompts.message(LibraryMessages::assignGetInfoError(), MessageIcon::None);
+        return true;
+    }
+    m_window.sectionList.clear();
+    const Criterion sectionStart = Criterion::romanNotEmpty();
+    m_datGetInfo.find(DataSource::Find::First, sectionStart);
+    for (int examined = 0; !m_datGetInfo.noMatch() && examined < SectionListLimit; ++examined) {
+        const QString label = m_datGetInfo.current()->roman;
+        if (!label.trimmed().isEmpty())
+            m_window.sectionList.addItem(label);
+        m_datGetInfo.find(DataSource::Find::Next, sectionStart);
+    }
+    m_datGetInfo.moveFirst();
+
+    m_window.setScrollRange(book.StartingPage, book.NumberofPages);
+
+    m_window.SectionListBusy = true;
+    if (m_window.sectionList.count() > 0)
+        m_window.sectionList.setCurrentIndex(0);
+    m_window.SectionListBusy = false;
+    return true;
+}

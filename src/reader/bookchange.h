@@ -1,0 +1,46 @@
+#pragma once
+
+#include "books/datasource.h"
+
+#include <functional>
+
+class BookLibrary;
+class Prompts;
+class QComboBox;
+struct DisplaySettings;
+struct MainMenu;
+
+// DoBookChange and AssignBookData: opening another book of the library in
+// datMain, with its section list, its page range on the scroll bar and its
+// own paragraphs per page. A book that cannot be opened leaves the open one,
+// with its check mark, caption and page, as it was.
+class BookChange {
+public:
+    // What of the main window a book change sets.
+    struct Window {
+        QComboBox &sectionList; // cmbGoto
+        bool &SectionListBusy;
+        // The page scroll bar's range, from the book's first printed page.
+        std::function<void(int minimum, int maximum)> setScrollRange;
+        std::function<void()> showPage;
+    };
+
+    BookChange(BookLibrary &library, DataSource &datMain, DisplaySettings &display,
+        const MainMenu &menu, Prompts &prompts, Window window);
+
+    void DoBookChange(int index);
+    // False when datMain could not be bound to the current book.
+    bool AssignBookData();
+    // An installed book is opened through the user's writable copy.
+    void prepareBook(int index);
+
+private:
+    BookLibrary &m_library;
+    DataSource &m_datMain;
+    // Reads the section labels without moving datMain.
+    DataSource m_datGetInfo;
+    DisplaySettings &m_display;
+    const MainMenu &m_menu;
+    Prompts &m_prompts;
+    Window m_window;
+};
