@@ -15,6 +15,7 @@
 #include "recordbuttons.h"
 #include "settings/settingsstore.h"
 #include "splashwindow.h"
+#include "viewmenu.h"
 #include "windowgeometry.h"
 
 #include <QAction>
@@ -232,12 +233,10 @@ void MainWindow::connectControls()
     });
 
     connect(m_menu.exit, &QAction::triggered, this, &QWidget::close);
-    for (int n = 1; n <= 10; ++n)
-        connect(m_menu.paragraphsEntry(n), &QAction::triggered, this,
-            [this, n] { onParagraphsPerPage(n); });
-    for (int i = 0; i < m_menu.fontSizes.size(); ++i)
-        connect(m_menu.fontSizes[i], &QAction::triggered, this, [this, i] { onFontSize(i); });
-    connect(m_menu.noteWindow, &QAction::triggered, this, &MainWindow::toggleNoteWindow);
+    new ViewMenu(m_menu, display(),
+        ViewMenu::Window {
+            SectionListBusy, [this] { ApplyDisplaySettings(); }, [this] { ArrangeMainWindow(); } },
+        this);
     connect(m_menu.gotoPage, &QAction::triggered, this, &MainWindow::openGotoDialog);
     connect(m_menu.options, &QAction::triggered, this, &MainWindow::openOptions);
     connect(m_menu.about, &QAction::triggered, this, &MainWindow::openAbout);
@@ -443,29 +442,6 @@ void MainWindow::onSectionChosen(int index)
     }
     m_datMain.find(
         DataSource::Find::First, Criterion::romanEquals(cmbGoto->itemText(index).trimmed()));
-}
-
-void MainWindow::onParagraphsPerPage(int count)
-{
-    SectionListBusy = true;
-    m_menu.checkParagraphs(count);
-    display().ParagraphsPerPage = qint16(count);
-    ApplyDisplaySettings();
-    SectionListBusy = false;
-}
-
-void MainWindow::onFontSize(int entry)
-{
-    m_menu.checkFontSize(entry);
-    display().FontSize = qint16(MainMenu::fontSizeOf(entry));
-    ApplyDisplaySettings();
-}
-
-void MainWindow::toggleNoteWindow()
-{
-    display().ViewNote = !display().ViewNote;
-    m_menu.noteWindow->setChecked(display().ViewNote);
-    ArrangeMainWindow();
 }
 
 void MainWindow::openGotoDialog()

@@ -75,9 +75,6 @@ private:
     void onScrollChanged(int value);
     void onScrollDragged(int value);
     void onSectionChosen(int index);
-    void onParagraphsPerPage(int count);
-    void onFontSize(int entry);
-    void toggleNoteWindow();
     void openGotoDialog();
     void openOptions();
     void openAbout();
