@@ -1,6 +1,7 @@
 #include "application.h"
 #include "books/booklibrary.h"
 #include "importprogress.h"
+#include "jetfixtures.h"
 #include "mainwindow.h"
 #include "program/supportcontact.h"
 #include "testbook.h"
@@ -19,15 +20,6 @@
 #include <QToolButton>
 
 namespace {
-
-QString fixture(const QString &name)
-{
-    return qEnvironmentVariable("ORVALIS_SHARED_DIR") + QStringLiteral("/jet-fixtures/") + name;
-}
-
-#define REQUIRE_FIXTURES()                                                                         \
-    if (!QFileInfo::exists(fixture(QStringLiteral("nwind.mdb"))))                                  \
-        QSKIP("the shared Access fixtures are not here (ORVALIS_SHARED_DIR/jet-fixtures)");
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -69,12 +61,14 @@ private:
     {
         return "cp '" + QFile::encodeName(m_bookSource) + "' \"$2\"";
     }
-    // An Access original: any real Jet file serves, its bytes are only read.
+    // An Access original for the stand-in importer, which never reads it: the
+    // program itself reads only the header's mark and the bytes it compares.
     void placeAccessOriginal(const QString &name)
     {
-        QVERIFY(QFile::copy(fixture(QStringLiteral("testV1997.mdb")), m_folder.bookPath(name)));
-        QVERIFY(
-            QFile::setPermissions(m_folder.bookPath(name), QFile::ReadOwner | QFile::WriteOwner));
+        QByteArray bytes(4096, '\0');
+        bytes.replace(0, 4, QByteArray("\x00\x01\x00\x00", 4));
+        bytes.replace(4, 15, "Standard Jet DB");
+        QVERIFY(writeFile(m_folder.bookPath(name), bytes));
     }
     void writeBookSource(
         const QString &bodyPrefix, const QString &name = QStringLiteral("Old Book"))
@@ -132,7 +126,6 @@ private slots:
 
     void anAccessBookOpensThroughItsTwinAndItsNotesStayThere()
     {
-        REQUIRE_FIXTURES();
         placeAccessOriginal(QStringLiteral("95old.mdb"));
         writeBookSource(QStringLiteral("First edition. "));
         useImporter(copyBookLine());
@@ -173,7 +166,6 @@ private slots:
     {
         // The twin is already the user's own and writable: a copy of it for
         // notes would never be read, yet be made and checked at every start.
-        REQUIRE_FIXTURES();
         m_folder.booksInstalled = true;
         placeAccessOriginal(QStringLiteral("95old.mdb"));
         writeBookSource(QStringLiteral("First edition. "));
@@ -190,7 +182,6 @@ private slots:
 
     void aChangedOriginalIsImportedAgainWithTheNotesWrittenHere()
     {
-        REQUIRE_FIXTURES();
         placeAccessOriginal(QStringLiteral("95old.mdb"));
         writeBookSource(QStringLiteral("First edition. "));
         useImporter(copyBookLine());
@@ -237,7 +228,6 @@ private slots:
 
     void aChangedOriginalThatCannotBeImportedKeepsTheEarlierTwin()
     {
-        REQUIRE_FIXTURES();
         placeAccessOriginal(QStringLiteral("95old.mdb"));
         writeBookSource(QStringLiteral("First edition. "));
         useImporter(copyBookLine());
@@ -262,7 +252,6 @@ private slots:
 
     void aNoteChangedInTheOriginalTooKeepsTheTwinsTextAndIsTold()
     {
-        REQUIRE_FIXTURES();
         placeAccessOriginal(QStringLiteral("95old.mdb"));
         writeBookSource(QString());
         useImporter(copyBookLine());
@@ -301,17 +290,21 @@ private slots:
     }
     void unreadableAccessFilesAreReportedAndTheOtherBooksOpen()
     {
-        REQUIRE_FIXTURES();
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         const QString path = m_folder.bookPath(QStringLiteral("95b.mdb"));
-        if (kind == QLatin1String("notabook") || kind == QLatin1String("hangs")
-            || kind == QLatin1String("crashes")) {
-            QVERIFY(QFile::copy(fixture(QStringLiteral("testV2000.mdb")), path));
+        if (kind == QLatin1String("hangs") || kind == QLatin1String("crashes")) {
+            // The stand-in importer below never reads the file.
+            placeAccessOriginal(QStringLiteral("95b.mdb"));
+        } else if (kind == QLatin1String("notabook")) {
+            REQUIRE_JET_FIXTURES();
+            QVERIFY(QFile::copy(jetFixture(QStringLiteral("testV2000.mdb")), path));
         } else if (kind == QLatin1String("encrypted")) {
-            QVERIFY(QFile::copy(fixture(QStringLiteral("office-agile-4.2.accdb")), path));
+            REQUIRE_JET_FIXTURES();
+            QVERIFY(QFile::copy(jetFixture(QStringLiteral("office-agile-4.2.accdb")), path));
         } else {
-            QByteArray bytes = contentOf(fixture(QStringLiteral("Northwind.mdb")));
+            REQUIRE_JET_FIXTURES();
+            QByteArray bytes = contentOf(jetFixture(QStringLiteral("Northwind.mdb")));
             if (kind == QLatin1String("truncated")) {
                 bytes.truncate(150 * 4096 + 100);
             } else {
@@ -344,7 +337,6 @@ private slots:
 
     void aSlowImportShowsItsProgress()
     {
-        REQUIRE_FIXTURES();
         placeAccessOriginal(QStringLiteral("95old.mdb"));
         writeBookSource(QString());
         useImporter("sleep 0.8\n" + copyBookLine());
@@ -361,5 +353,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccessBooks)
+ORVALIS_TEST_MAIN(TestAccessBooks)
 #include "tst_accessbooks.moc"

@@ -1,4 +1,5 @@
 #include "accessimport.h"
+#include "jetfixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -12,19 +13,6 @@
 #include <sqlite3.h>
 
 namespace {
-
-QString fixtureFolder()
-{
-    const QString shared = qEnvironmentVariable("ORVALIS_SHARED_DIR");
-    const QString folder = shared + QStringLiteral("/jet-fixtures");
-    return !shared.isEmpty() && QFileInfo::exists(folder + QStringLiteral("/nwind.mdb"))
-        ? folder
-        : QString();
-}
-
-#define REQUIRE_FIXTURES()                                                                         \
-    if (fixtureFolder().isEmpty())                                                                 \
-        QSKIP("the shared Access fixtures are not here (ORVALIS_SHARED_DIR/jet-fixtures)");
 
 QByteArray sha256(const QString &path)
 {
@@ -98,7 +86,7 @@ private:
     {
         const QString target = m_dir.filePath(fixture + QStringLiteral(".sqlite"));
         if (!QFileInfo::exists(target))
-            importAccessFile(fixtureFolder() + u'/' + fixture, target);
+            importAccessFile(jetFixture(fixture), target);
         return target;
     }
 
@@ -106,7 +94,7 @@ private:
     QString damagedCopy(const QString &fixture, const QString &name, qint64 keepBytes,
         qint64 overwriteAt, int overwriteLength)
     {
-        QFile source(fixtureFolder() + u'/' + fixture);
+        QFile source(jetFixture(fixture));
         if (!source.open(QIODevice::ReadOnly))
             return {};
         QByteArray bytes = source.readAll();
@@ -190,11 +178,11 @@ private slots:
     }
     void everyFixtureIsCopiedWholeAndLeftUntouched()
     {
-        REQUIRE_FIXTURES();
+        REQUIRE_JET_FIXTURES();
         QFETCH(QString, fixture);
         QFETCH(int, tables);
         QFETCH(int, rows);
-        const QString source = fixtureFolder() + u'/' + fixture;
+        const QString source = jetFixture(fixture);
         const QByteArray before = sha256(source);
         const QDateTime modified = QFileInfo(source).lastModified();
         const QString target = m_dir.filePath(fixture + QStringLiteral(".sqlite"));
@@ -291,7 +279,7 @@ private slots:
     }
     void valuesKeepTheirExactForm()
     {
-        REQUIRE_FIXTURES();
+        REQUIRE_JET_FIXTURES();
         QFETCH(QString, fixture);
         QFETCH(QString, sql);
         QFETCH(QString, expected);
@@ -300,10 +288,9 @@ private slots:
 
     void theCommandSucceedsQuietly()
     {
-        REQUIRE_FIXTURES();
+        REQUIRE_JET_FIXTURES();
         const QString target = m_dir.filePath(QStringLiteral("command.sqlite"));
-        const CommandRun run
-            = runImport({ fixtureFolder() + QStringLiteral("/bigint.accdb"), target });
+        const CommandRun run = runImport({ jetFixture(QStringLiteral("bigint.accdb")), target });
         QCOMPARE(run.status, QProcess::NormalExit);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.errorLines, QStringList());
@@ -398,7 +385,7 @@ private slots:
         } else if (fixture == QLatin1String("missing")) {
             source = m_dir.filePath(QStringLiteral("nowhere.mdb"));
         } else {
-            REQUIRE_FIXTURES();
+            REQUIRE_JET_FIXTURES();
             source = damagedFixture(fixture, copyName(fixture), keepBytes, random, bytes);
             QVERIFY(!source.isEmpty());
         }
@@ -453,7 +440,7 @@ private slots:
     }
     void whatTheDamageLeavesWholeIsRead()
     {
-        REQUIRE_FIXTURES();
+        REQUIRE_JET_FIXTURES();
         QFETCH(QString, fixture);
         QFETCH(QList<qint64>, random);
         QFETCH(QList<qint64>, bytes);
@@ -470,9 +457,9 @@ private slots:
 
     void theAccessFileIsNeverTheTarget()
     {
-        REQUIRE_FIXTURES();
+        REQUIRE_JET_FIXTURES();
         const QString copy = m_dir.filePath(QStringLiteral("self.mdb"));
-        QVERIFY(QFile::copy(fixtureFolder() + QStringLiteral("/testV1997.mdb"), copy));
+        QVERIFY(QFile::copy(jetFixture(QStringLiteral("testV1997.mdb")), copy));
         const QByteArray before = sha256(copy);
         const CommandRun run = runImport({ copy, copy });
         QCOMPARE(run.exitCode, 1);
@@ -488,5 +475,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccessImport)
+ORVALIS_GUILESS_TEST_MAIN(TestAccessImport)
 #include "tst_accessimport.moc"

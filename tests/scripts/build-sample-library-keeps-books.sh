@@ -5,8 +5,8 @@
 set -euo pipefail
 script=$1 build_dir=$2
 if ! command -v bible >/dev/null 2>&1; then
-    echo "SKIP: the command 'bible' (Debian package bible-kjv) is missing"
-    exit 0
+    echo "Skipped here: the command 'bible' (Debian package bible-kjv) is missing"
+    exit "${ORVALIS_TEST_SKIPPED:?}"
 fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -1,4 +1,5 @@
 #include "books/datasource.h"
+#include "jetfixtures.h"
 #include "testbook.h"
 
 #include <QElapsedTimer>
@@ -228,10 +229,8 @@ void TestDataSource::unreadableFilesAreRefusedWithAReason()
     QString path = m_dir.filePath(QStringLiteral("95bad.mdb"));
     QFile::remove(path);
     if (content.startsWith("jet:")) {
-        const QString shared = qEnvironmentVariable("ORVALIS_SHARED_DIR");
-        path = shared + QStringLiteral("/jet-fixtures/") + QString::fromLatin1(content.mid(4));
-        if (shared.isEmpty() || !QFile::exists(path))
-            QSKIP("the shared Access fixtures are not here (ORVALIS_SHARED_DIR/jet-fixtures)");
+        REQUIRE_JET_FIXTURES();
+        path = jetFixture(QString::fromLatin1(content.mid(4)));
     } else if (content.startsWith("create table")) {
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
@@ -408,5 +407,5 @@ void TestDataSource::writeWaitsForAnotherCopyHoldingTheLock()
     QCOMPARE(readNote(bookPath(), 3).toString(), QStringLiteral("other copy"));
 }
 
-QTEST_GUILESS_MAIN(TestDataSource)
+ORVALIS_GUILESS_TEST_MAIN(TestDataSource)
 #include "tst_datasource.moc"

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "absentmaterial.h"
+
+#include <QString>
+
+// The real Access files shared beside the project, read in place from
+// $ORVALIS_SHARED_DIR/jet-fixtures (never copied into it): the folder, or an
+// empty string where they are not here.
+QString jetFixtureFolder();
+QString jetFixture(const QString &name);
+
+#define REQUIRE_JET_FIXTURES()                                                                     \
+    do {                                                                                           \
+        if (jetFixtureFolder().isEmpty())                                                          \
+            SKIP_FOR_ABSENT_MATERIAL("the shared Access fixtures are not here "                    \
+                                     "(ORVALIS_SHARED_DIR/jet-fixtures)");                         \
+    } while (false)
