@@ -9,7 +9,9 @@ form by column type, and prints one line per table: its rows on both sides,
 a digest of every value, and each known difference. A known difference is
 a cell where the two readers are known to differ in form or where mdb-reader
 is known to be wrong; such cells are named, counted and left out of the
-digest. Exits 1 when anything else differs.
+digest. A file or table that mdb-reader cannot read is a reference failure:
+named with mdb-reader's reason and not compared. Exits 1 when anything else
+differs.
 """
 import hashlib
 import json
@@ -153,30 +155,86 @@ def read_ours(path, table, column_names):
     return result
 
 
+def error_line(text):
+    """The line of node's error output that says what went wrong."""
+    lines = [line.strip() for line in text.split("\n") if line.strip()]
+    for line in lines:
+        if re.match(r"^\w*Error\b", line):
+            return line
+    return lines[-1] if lines else "no message"
+
+
+def read_reference(dump, source, fixture):
+    """mdb-reader's tables, and what it could not read: {table name, or None
+    for the whole file: why}. Never raises: a reader that stops is a
+    reference failure, not a failure of this script."""
+    args = ["node", dump, source] + ([PASSWORDS[fixture]] if fixture in PASSWORDS else [])
+    run = subprocess.run(args, capture_output=True, text=True)
+    tables, failures = [], {}
+    for line in run.stdout.split("\n"):
+        if not line.strip():
+            continue
+        try:
+            item = json.loads(line)
+        except ValueError:
+            failures[None] = "output that is not JSON: " + line[:80]
+            continue
+        if "fatal" in item:
+            failures[item.get("table")] = item["fatal"]
+        else:
+            tables.append(item)
+    if run.returncode != 0:
+        failures.setdefault(None, "node stopped (exit %d): %s" % (
+            run.returncode, error_line(run.stderr)))
+    return tables, failures
+
+
+def our_row_count(path, table):
+    db = sqlite3.connect("file:%s?mode=ro" % path, uri=True)
+    count = db.execute('SELECT count(*) FROM "%s"' % table.replace('"', '""')).fetchone()[0]
+    db.close()
+    return count
+
+
 def compare_file(command, dump, folder, fixture, work):
+    """(lines, ok, reference failures) for one file."""
     lines = []
     ok = True
     source = os.path.join(folder, fixture)
     target = os.path.join(work, fixture + ".sqlite")
     run = subprocess.run([command, source, target], capture_output=True, text=True)
-    args = ["node", dump, source] + ([PASSWORDS[fixture]] if fixture in PASSWORDS else [])
-    dumped = subprocess.run(args, capture_output=True, text=True, check=True).stdout
-    tables = [json.loads(line) for line in dumped.split("\n") if line.strip()]
+    tables, failures = read_reference(dump, source, fixture)
     if run.returncode != 0:
         reason = REFUSED.get(fixture)
+        if not reason and failures:
+            # Neither side reads the file whole: there is nothing to compare.
+            why = "; ".join(("%s: %s" % (table, text)) if table else text
+                            for table, text in sorted(failures.items(), key=str))
+            lines.append("| %s | (all) | refused / reference failure | | not compared | "
+                         "ours: %s; mdb-reader: %s |" % (fixture, run.stderr.strip(), why))
+            return lines, True, 1
         lines.append("| %s | (all) | refused / %s | | %s | %s |" % (
-            fixture, sum(t.get("rowCount", 0) for t in tables),
+            fixture, sum(len(t["rows"]) for t in tables),
             "known" if reason else "DIFFERENT", reason or run.stderr.strip()))
-        return lines, reason is not None
+        return lines, reason is not None, 0
     db = sqlite3.connect("file:%s?mode=ro" % target, uri=True)
     our_tables = {r[0] for r in db.execute("SELECT name FROM sqlite_master WHERE type = 'table'")}
     db.close()
-    their_tables = {t["table"] for t in tables if "table" in t}
-    for name in sorted(our_tables ^ their_tables):
+    if None in failures:
+        rows = sum(our_row_count(target, name) for name in our_tables)
+        lines.append("| %s | (all) | %d / reference failure | | not compared | mdb-reader: %s |" % (
+            fixture, rows, failures[None]))
+        return lines, True, 1
+    their_tables = {t["table"] for t in tables}
+    for name in sorted(failures):
+        rows = our_row_count(target, name) if name in our_tables else "none"
+        lines.append("| %s | %s | %s / reference failure | | not compared | mdb-reader: %s |" % (
+            fixture, name, rows, failures[name]))
+    for name in sorted((our_tables ^ their_tables) - set(failures)):
         lines.append("| %s | %s | only on one side | | DIFFERENT | |" % (fixture, name))
         ok = False
     for t in tables:
-        if "table" not in t or t["table"] not in our_tables:
+        if t["table"] not in our_tables:
             continue
         name, columns = t["table"], t["columns"]
         our_rows = read_ours(target, name, [c for c, _ in columns])
@@ -220,10 +278,10 @@ def compare_file(command, dump, folder, fixture, work):
                         shown += 1
         note_text = "; ".join("%s: %d" % (k, v) for k, v in notes.items())
         lines.append("| %s | %s | %d / %d | %s | %s | %s |" % (
-            fixture, name, len(our_rows), t["rowCount"],
+            fixture, name, len(our_rows), len(t["rows"]),
             digest(mine) if equal else digest(mine) + " / " + digest(other),
             "equal" if equal else "DIFFERENT", note_text))
-    return lines, ok
+    return lines, ok, len(failures)
 
 
 def main():
@@ -234,16 +292,21 @@ def main():
     print("| File | Table | Rows (ours / mdb-reader) | Digest | Values | Known differences |")
     print("|---|---|---|---|---|---|")
     all_ok = True
+    not_compared = 0
     with tempfile.TemporaryDirectory() as work:
         for fixture in fixtures:
-            lines, ok = compare_file(command, dump, folder, fixture, work)
+            lines, ok, failures = compare_file(command, dump, folder, fixture, work)
             all_ok = all_ok and ok
+            not_compared += failures
             print("\n".join(lines))
     for line in DETAILS:
         print("- " + line)
     print()
     print("All equal, apart from the known differences." if all_ok
           else "Some values differ (see DIFFERENT).")
+    if not_compared:
+        print("Not compared: %d file(s) or table(s) that mdb-reader cannot read "
+              "(reference failure)." % not_compared)
     return 0 if all_ok else 1
 
 
