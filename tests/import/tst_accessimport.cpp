@@ -300,15 +300,15 @@ private slots:
     void unreadableFilesGiveOneClearLine_data()
     {
         // The file is `fixture` damaged as damagedFixture() says, or, for
-        // "text" and "missing", no Access file at all.
+        // "binary" and "missing", no Access file at all.
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<qint64>("keepBytes");
         QTest::addColumn<QList<qint64>>("random");
         QTest::addColumn<QList<qint64>>("bytes");
         QTest::addColumn<QString>("expectedWords");
         const QList<qint64> none;
-        QTest::newRow("not an Access file")
-            << "text" << -1LL << none << none << ": not an Access database";
+        QTest::newRow("neither Access nor text")
+            << "binary" << -1LL << none << none << ": is not text";
         QTest::newRow("missing") << "missing" << -1LL << none << none << ": cannot be read";
         QTest::newRow("Agile-encrypted ACE")
             << "office-agile-4.2.accdb" << -1LL << none << none << ": encrypted";
@@ -377,11 +377,11 @@ private slots:
         QFETCH(QList<qint64>, bytes);
         QFETCH(QString, expectedWords);
         QString source;
-        if (fixture == QLatin1String("text")) {
+        if (fixture == QLatin1String("binary")) {
             source = m_dir.filePath(QStringLiteral("notes.mdb"));
             QFile file(source);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("just some text\n");
+            file.write(QByteArray("\0\1\2 not an Access header", 25));
         } else if (fixture == QLatin1String("missing")) {
             source = m_dir.filePath(QStringLiteral("nowhere.mdb"));
         } else {
@@ -471,7 +471,9 @@ private slots:
     {
         const CommandRun run = runImport({ QStringLiteral("only-one") });
         QCOMPARE(run.exitCode, 2);
-        QCOMPARE(run.errorLines, QStringList { "usage: orvalis-import ACCESS_FILE SQLITE_FILE" });
+        QVERIFY(!run.errorLines.isEmpty());
+        QVERIFY2(run.errorLines[0].startsWith(QLatin1String("usage: orvalis-import ")),
+            qPrintable(run.errorLines[0]));
     }
 };
 

@@ -1,0 +1,251 @@
+#include "swordreader.h"
+
+#include "notespacing.h"
+#include "pagelayout.h"
+
+#include <localemgr.h>
+#include <markupfiltmgr.h>
+#include <swfilter.h>
+#include <swlog.h>
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
+
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+// The library's global options, set so that its plain-text filters leave out
+// everything that is not the text itself, and keep the letters whole.
+constexpr const char *TextOnly[][2] = {
+    { "Footnotes", "Off" },
+    { "Cross-references", "Off" },
+    { "Strong's Numbers", "Off" },
+    { "Morphological Tags", "Off" },
+    { "Lemmas", "Off" },
+    { "Morpheme Segmentation", "Off" },
+    { "Headings", "Off" },
+    { "Words of Christ in Red", "Off" },
+    { "Glosses", "Off" },
+    { "Enumerations", "Off" },
+    { "Transliteration", "Off" },
+    { "Textual Variants", "Primary Reading" },
+    { "Hebrew Vowel Points", "On" },
+    { "Hebrew Cantillation", "On" },
+    { "Greek Accents", "On" },
+    { "Arabic Vowel Points", "On" },
+};
+
+// Applied to each entry's markup as it is read, before the option filters
+// take the notes out, so that the words on either side of a note stay apart.
+class NoteSpacingFilter : public sword::SWFilter {
+public:
+    char processText(sword::SWBuf &text, const sword::SWKey *, const sword::SWModule *) override
+    {
+        std::string osis(text.c_str(), text.length());
+        if (osis.find("<note") == std::string::npos)
+            return 0;
+        spaceAroundNotes(osis);
+        text = osis.c_str();
+        return 0;
+    }
+};
+
+std::unique_ptr<sword::SWMgr> openLibrary()
+{
+    // The library's own warnings would reach our one line on standard error.
+    sword::SWLog::getSystemLog()->setLogLevel(0);
+    auto library = std::make_unique<sword::SWMgr>(new sword::MarkupFilterMgr(sword::FMT_PLAIN));
+    for (const auto &option : TextOnly)
+        library->setGlobalOption(option[0], option[1]);
+    return library;
+}
+
+QString typeName(const sword::SWModule &module)
+{
+    const QLatin1String type(module.getType());
+    if (type == QLatin1String(sword::SWMgr::MODTYPE_BIBLES))
+        return QStringLiteral("Bible");
+    if (type == QLatin1String(sword::SWMgr::MODTYPE_COMMENTARIES))
+        return QStringLiteral("Commentary");
+    return QStringLiteral("Book");
+}
+
+// A module whose configuration names a cipher key but leaves it empty is
+// enciphered and not unlocked here.
+bool isLocked(const sword::SWModule &module)
+{
+    const char *key = module.getConfigEntry("CipherKey");
+    return key && !*key;
+}
+
+QString fromLibrary(const char *text)
+{
+    return QString::fromUtf8(text ? text : "");
+}
+
+// The plain text with its lines joined and its blanks made single.
+QString plainText(const char *rendered)
+{
+    return fromLibrary(rendered).simplified();
+}
+
+// The library's own English names number books in roman figures ("I
+// Samuel") and call the last book "Revelation of John"; a book of this
+// program names them as the sample library does ("1 Samuel", "Revelation").
+QString englishBookName(const QString &name)
+{
+    static const QRegularExpression numbered(QStringLiteral("^(I|II|III|IV) "));
+    const QRegularExpressionMatch match = numbered.match(name);
+    if (match.hasMatch()) {
+        static const QStringList figures { QStringLiteral("I"), QStringLiteral("II"),
+            QStringLiteral("III"), QStringLiteral("IV") };
+        return QString::number(figures.indexOf(match.captured(1)) + 1)
+            + name.mid(match.capturedLength(1));
+    }
+    if (name == QLatin1String("Revelation of John"))
+        return QStringLiteral("Revelation");
+    return name;
+}
+
+class ProgressSteps {
+public:
+    ProgressSteps(const ImportProgress &progress, long first, long last)
+        : m_progress(progress)
+        , m_first(first)
+        , m_span(std::max(1L, last - first))
+    {
+    }
+    void at(long index)
+    {
+        const int percent = int(std::clamp((index - m_first) * 100 / m_span, 0L, 100L));
+        if (m_progress && percent != m_reported) {
+            m_reported = percent;
+            m_progress(percent);
+        }
+    }
+
+private:
+    const ImportProgress &m_progress;
+    long m_first;
+    long m_span;
+    int m_reported = -1;
+};
+
+void readVerses(
+    sword::SWModule &module, bool bible, SourceBook *book, const ImportProgress &progress)
+{
+    std::unique_ptr<sword::SWKey> created(module.createKey());
+    module.setKey(*created);
+    auto *key = dynamic_cast<sword::VerseKey *>(module.getKey());
+    const char *language = module.getLanguage();
+    const bool translated = language && *language && QLatin1String(language) != "en"
+        && sword::LocaleMgr::getSystemLocaleMgr()->getLocale(language);
+    if (translated)
+        key->setLocale(language);
+    key->setIntros(false);
+
+    module.setPosition(sword::BOTTOM);
+    const long last = key->getIndex();
+    module.setPosition(sword::TOP);
+    ProgressSteps steps(progress, key->getIndex(), last);
+
+    QString currentChapter;
+    for (; !module.popError(); module.increment()) {
+        steps.at(key->getIndex());
+        const QString text = plainText(module.renderText());
+        if (text.isEmpty())
+            continue;
+        QString bookName = fromLibrary(key->getBookName());
+        if (!translated)
+            bookName = englishBookName(bookName);
+        const QString chapter = bookName + u' ' + QString::number(key->getChapter());
+        SourceParagraph paragraph;
+        if (chapter != currentChapter) {
+            currentChapter = chapter;
+            if (bible)
+                paragraph.section = chapter;
+        }
+        if (bible) {
+            paragraph.body = QString::number(key->getVerse()) + u' ' + text;
+        } else {
+            paragraph.section = chapter + u':' + QString::number(key->getVerse());
+            paragraph.body = text;
+        }
+        book->paragraphs.push_back(std::move(paragraph));
+    }
+}
+
+// Lexicons, daily devotionals and general books: one entry a paragraph.
+void readEntries(sword::SWModule &module, SourceBook *book, const ImportProgress &progress)
+{
+    module.setPosition(sword::BOTTOM);
+    const long last = module.getKey()->getIndex();
+    module.setPosition(sword::TOP);
+    ProgressSteps steps(progress, module.getKey()->getIndex(), last);
+    for (; !module.popError(); module.increment()) {
+        steps.at(module.getKey()->getIndex());
+        const QString text = plainText(module.renderText());
+        if (text.isEmpty())
+            continue;
+        QString label = fromLibrary(module.getKeyText());
+        while (label.startsWith(u'/'))
+            label.remove(0, 1);
+        book->paragraphs.push_back({ 1, label, text });
+    }
+}
+
+} // namespace
+
+std::vector<SwordModuleInfo> listSwordModules()
+{
+    const std::unique_ptr<sword::SWMgr> library = openLibrary();
+    std::vector<SwordModuleInfo> modules;
+    for (const auto &[name, module] : library->getModules()) {
+        modules.push_back({ fromLibrary(name.c_str()), fromLibrary(module->getDescription()),
+            fromLibrary(module->getLanguage()), typeName(*module), isLocked(*module) });
+    }
+    return modules;
+}
+
+bool readSword(
+    const QString &name, SourceBook *book, const ImportProgress &progress, QString *error)
+{
+    // Outlives the library, which holds it in the module's chain.
+    NoteSpacingFilter noteSpacing;
+    const std::unique_ptr<sword::SWMgr> library = openLibrary();
+    sword::SWModule *module = library->getModule(name.toUtf8().constData());
+    if (!module) {
+        const bool configured = library->config
+            && library->config->getSections().find(name.toUtf8().constData())
+                != library->config->getSections().end();
+        *error = configured ? QStringLiteral("the SWORD library cannot read this module")
+                            : QStringLiteral("no SWORD module of that name is installed");
+        return false;
+    }
+    if (isLocked(*module)) {
+        *error = QStringLiteral("the module is locked: it needs an unlock key from its publisher");
+        return false;
+    }
+    module->addRawFilter(&noteSpacing);
+    module->setSkipConsecutiveLinks(true);
+    module->setProcessEntryAttributes(false);
+
+    book->name = fromLibrary(module->getDescription());
+    const QString type = typeName(*module);
+    std::unique_ptr<sword::SWKey> probe(module->createKey());
+    if (dynamic_cast<sword::VerseKey *>(probe.get()))
+        readVerses(*module, type == QLatin1String("Bible"), book, progress);
+    else
+        readEntries(*module, book, progress);
+    if (book->paragraphs.empty()) {
+        *error = QStringLiteral("the module holds no text that the SWORD library can read");
+        return false;
+    }
+    if (book->name.isEmpty())
+        book->name = name;
+    layOutPages(book);
+    return true;
+}
