@@ -43,6 +43,11 @@ QString TestProgramFolder::importedFolder() const
     return m_dir.filePath(QStringLiteral("user/imported"));
 }
 
+QString TestProgramFolder::addedFolder() const
+{
+    return m_dir.filePath(QStringLiteral("user/added"));
+}
+
 QString TestProgramFolder::settingsPath() const
 {
     return m_dir.filePath(QStringLiteral("orvalis.conf"));
@@ -53,6 +58,7 @@ BookPlaces TestProgramFolder::places() const
     BookPlaces places;
     places.userDataFolder = m_dir.filePath(QStringLiteral("user"));
     places.copiesFolder = copiesFolder();
+    places.addedFolder = addedFolder();
     if (booksInstalled)
         places.systemFolders = { m_dir.filePath(QStringLiteral("books")) };
     else

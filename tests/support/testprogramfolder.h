@@ -26,6 +26,8 @@ public:
     QString bookPath(const QString &file) const;
     // Where the twins of Access books are kept: the user data folder's "imported".
     QString importedFolder() const;
+    // Where the books the reader adds go: the user data folder's "added".
+    QString addedFolder() const;
     QString settingsPath() const;
     BookPlaces places() const;
     SettingsStore &store() { return *m_store; }

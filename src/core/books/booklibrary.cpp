@@ -17,6 +17,7 @@ BookPlaces BookPlaces::standard()
         = { QStringLiteral("/usr/local/share/orvalis"), QStringLiteral("/usr/share/orvalis") };
     places.prefixFolder = prefixFolderOf(QCoreApplication::applicationDirPath());
     places.copiesFolder = places.userDataFolder + QStringLiteral("/copies");
+    places.addedFolder = places.userDataFolder + QStringLiteral("/added");
     return places;
 }
 
@@ -65,6 +66,7 @@ bool BookLibrary::FindBooks(const BookPlaces &places)
     m_installed = false;
     m_copies.clear();
     m_copiesFolder = places.copiesFolder;
+    m_addedFolder = places.addedFolder;
 
     QStringList installed = places.systemFolders;
     if (!places.prefixFolder.isEmpty() && !installed.contains(places.prefixFolder))
@@ -89,18 +91,77 @@ bool BookLibrary::FindBooks(const BookPlaces &places)
             }
         }
     }
-    if (m_folder.isEmpty())
-        return false;
+    if (!m_folder.isEmpty()) {
+        for (const QString &name : listBooks(m_folder, pattern)) {
+            if (name.size() < 5 || count() == MaximumBooks)
+                continue;
+            BookEntry entry;
+            entry.DatabaseFile = name;
+            m_books.push_back(entry);
+        }
+        m_folder = QDir(m_folder).absolutePath() + u'/';
+    }
+    listAddedBooks();
+    return !m_books.empty();
+}
 
-    for (const QString &name : listBooks(m_folder, pattern)) {
-        if (name.size() < 5 || count() == MaximumBooks)
-            continue;
+// The added books come after the others, so adding one never hides a book
+// the rule above finds; hidden files there are books still being made.
+void BookLibrary::listAddedBooks()
+{
+    if (m_addedFolder.isEmpty() || (!m_folder.isEmpty() && isSameFolder(m_addedFolder, m_folder)))
+        return;
+    const QDir folder(m_addedFolder);
+    for (const QString &name :
+        folder.entryList({ QStringLiteral("*.mdb") }, QDir::Files, QDir::Name)) {
+        if (count() == MaximumBooks)
+            break;
         BookEntry entry;
         entry.DatabaseFile = name;
+        entry.AddedPath = folder.absoluteFilePath(name);
         m_books.push_back(entry);
     }
-    m_folder = QDir(m_folder).absolutePath() + u'/';
-    return !m_books.empty();
+}
+
+bool BookLibrary::isAdded(int index) const
+{
+    return index >= 0 && index < count() && !book(index).AddedPath.isEmpty();
+}
+
+std::optional<BookLibrary::ReadFailure> BookLibrary::addBook(const QString &path, int *index)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    BookInfo info;
+    if (auto failure = checkBook(absolute, &info))
+        return failure;
+    int at = 0;
+    while (at < count() && book(at).AddedPath != absolute)
+        ++at;
+    if (at == count()) {
+        if (count() == MaximumBooks)
+            return ReadFailure { at, absolute, BookFile::Problem::CannotOpen,
+                QStringLiteral("the library holds %1 books, as many as it can").arg(MaximumBooks) };
+        BookEntry entry;
+        entry.DatabaseFile = QFileInfo(absolute).fileName();
+        entry.AddedPath = absolute;
+        m_books.push_back(entry);
+    }
+    BookEntry &entry = m_books[size_t(at)];
+    entry.Removed = false;
+    entry.BookName = info.name;
+    entry.NumberofParagraphs = info.numberOfParagraphs;
+    entry.NumberofPages = info.numberOfPages;
+    entry.NumberofSections = info.numberOfSections;
+    entry.StartingPage = info.startingPage;
+    entry.SectionsToShow = info.sectionsToShow;
+    *index = at;
+    return std::nullopt;
+}
+
+void BookLibrary::markRemoved(int index)
+{
+    if (isAdded(index))
+        m_books[size_t(index)].Removed = true;
 }
 
 QString BookLibrary::bookPath(int index) const
@@ -110,6 +171,8 @@ QString BookLibrary::bookPath(int index) const
     const BookEntry &entry = book(index);
     if (!entry.OpenedFile.isEmpty())
         return entry.OpenedFile;
+    if (!entry.AddedPath.isEmpty())
+        return entry.AddedPath;
     const auto copy = m_copies.find(entry.DatabaseFile);
     if (copy != m_copies.end())
         return copy->second.path;
@@ -121,8 +184,9 @@ QString BookLibrary::prepareBook(int index)
     if (!m_installed || m_copiesFolder.isEmpty() || index < 0 || index >= count()
         || m_copies.count(book(index).DatabaseFile))
         return QString();
-    // An Access book is read through its twin, which is already the user's own.
-    if (!book(index).OpenedFile.isEmpty())
+    // An Access book is read through its twin, and an added book where it
+    // is: both are already the user's own.
+    if (!book(index).OpenedFile.isEmpty() || isAdded(index))
         return QString();
     const QString installed = bookPath(index);
     // A book that has gone is told as such when it is opened.

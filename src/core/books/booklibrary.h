@@ -23,6 +23,11 @@ struct BookEntry {
     // The file read in place of the book's own, when the book is an Access
     // file: its twin (an SQLite book). Empty for an SQLite book.
     QString OpenedFile;
+    // The full path of a book the reader added (in the added folder), else empty.
+    QString AddedPath;
+    // An added book the reader has removed: kept in the table, so bookmarks
+    // into it still find it (and are told it is gone), but no longer offered.
+    bool Removed = false;
 };
 
 // The places searched for books, in order. The first place whose listing
@@ -39,6 +44,9 @@ struct BookPlaces {
     // copies, a folder no listing above reaches); empty: installed books are
     // read where they are.
     QString copiesFolder;
+    // The books the reader added (~/.local/share/orvalis/added): every *.mdb
+    // there is listed after the books of the place above; empty: none.
+    QString addedFolder;
 
     static BookPlaces standard();
 
@@ -100,6 +108,16 @@ public:
     // shared by every user, and not to be written.
     bool booksAreInstalled() const { return m_installed; }
 
+    // Books the reader added: listed after the others, by their full path.
+    bool isAdded(int index) const;
+    const QString &addedFolder() const { return m_addedFolder; }
+    // Takes the added book at path into the library, or reads it again when
+    // it is there already (made again, or added again after a removal), and
+    // sets *index to its entry. The failure tells why it cannot be read.
+    std::optional<ReadFailure> addBook(const QString &path, int *index);
+    // The added book at index is no longer offered (its file has gone to the trash).
+    void markRemoved(int index);
+
     // Makes an installed book writable for this user before it is opened: it
     // is read through the user's copy from then on (see bookcopies.h). Books
     // of the user's own folders, and Access books (read through their twins),
@@ -111,10 +129,13 @@ public:
     int CurrentBook = 0;
 
 private:
+    void listAddedBooks();
+
     QString m_folder;
     std::vector<BookEntry> m_books;
     bool m_installed = false;
     QString m_copiesFolder;
+    QString m_addedFolder;
     std::map<QString, InstalledBookCopies::Copy> m_copies; // by DatabaseFile
     AccessBookOpener m_accessBookOpener;
 };
