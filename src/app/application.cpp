@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "annotations.h"
+#include "bookadder.h"
 #include "books/bookcopies.h"
 #include "commondialog.h"
 #include "feastpreparation.h"
@@ -8,6 +9,7 @@
 #include "mainwindow.h"
 #include "mainwindowfeasthost.h"
 #include "mainwindowhost.h"
+#include "mainwindowlibraryhost.h"
 #include "mainwindowpage.h"
 #include "pageoutput.h"
 #include "program/prompts.h"
@@ -38,7 +40,11 @@ Application::Application(BookPlaces places, SettingsStore &store, Prompts &promp
 {
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // Its windows are children of the main window: they go first.
+    m_bookAdder.reset();
+}
 
 bool Application::StartApplication()
 {
@@ -158,4 +164,13 @@ void Application::joinFeatures()
     QObject::connect(menu.exportText, &QAction::triggered, output, &PageOutput::ExportPage);
     QObject::connect(menu.copy, &QAction::triggered, output, &PageOutput::copySelection);
     QObject::connect(menu.textWindow, &QAction::triggered, output, &PageOutput::openTextWindow);
+    joinBookAdder();
+}
+
+// File, "Add a &Book..." and "Remove This Book...", above "E&xit".
+void Application::joinBookAdder()
+{
+    m_libraryHost = std::make_unique<MainWindowLibraryHost>(*m_main, m_library);
+    m_bookAdder = std::make_unique<BookAdder>(*m_libraryHost, m_prompts, m_importCommand);
+    m_bookAdder->attach(*m_main->menu().file, m_main->menu().exit);
 }

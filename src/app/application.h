@@ -8,12 +8,14 @@
 #include <memory>
 
 class Annotations;
+class BookAdder;
 class FeastPreparation;
 class ImportProgress;
 class MainWindowFeastHost;
 class CommonDialog;
 class MainWindow;
 class MainWindowHost;
+class MainWindowLibraryHost;
 class MainWindowPage;
 class PageOutput;
 class Prompts;
@@ -37,6 +39,8 @@ public:
     Annotations *annotations() const { return m_annotations; }
     FeastPreparation *feast() const { return m_feast; }
     SearchTools *search() const { return m_search; }
+    // File, "Add a &Book..." and "Remove This Book...".
+    BookAdder *bookAdder() const { return m_bookAdder.get(); }
     // The print and save dialog every feature shares.
     CommonDialog &cdlPrint() { return *m_cdlPrint; }
     PageOutput *pageOutput() const { return m_pageOutput.get(); }
@@ -48,6 +52,7 @@ public:
 private:
     void joinFeatures();
     void joinSearch();
+    void joinBookAdder();
     void openAccessBooksThroughTwins();
     void tellAboutCarriedNotes(const QString &accessPath, const TwinOutcome &twin);
 
@@ -65,10 +70,12 @@ private:
     std::unique_ptr<CommonDialog> m_cdlPrint;
     std::unique_ptr<MainWindowHost> m_host; // outlives the window it stands for
     std::unique_ptr<MainWindowFeastHost> m_feastHost; // likewise
+    std::unique_ptr<MainWindowLibraryHost> m_libraryHost; // likewise
     std::unique_ptr<MainWindow> m_main;
     Annotations *m_annotations = nullptr; // a child of the main window
     FeastPreparation *m_feast = nullptr; // a child of the main window
     SearchTools *m_search = nullptr; // a child of the main window
     std::unique_ptr<MainWindowPage> m_page;
     std::unique_ptr<PageOutput> m_pageOutput;
+    std::unique_ptr<BookAdder> m_bookAdder; // its windows are the main window's
 };

@@ -8,6 +8,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 
@@ -107,6 +109,24 @@ std::optional<QString> DialogPrompts::saveFileName(
     if (name.isEmpty())
         return std::nullopt;
     return name;
+}
+
+std::optional<QString> DialogPrompts::openFileName(const QString &caption, const QString &filter)
+{
+    const QString name = QFileDialog::getOpenFileName(owner(), caption, QString(), filter);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+std::optional<QString> DialogPrompts::password(const QString &text)
+{
+    bool ok = false;
+    const QString typed = QInputDialog::getText(
+        owner(), QStringLiteral("The Orvalis"), text, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return typed;
 }
 
 bool DialogPrompts::choosePrinter(QPrinter &printer)

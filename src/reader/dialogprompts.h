@@ -19,6 +19,8 @@ public:
     std::optional<quint32> chooseColor(quint32 current) override;
     std::optional<QString> saveFileName(
         const QString &caption, const QString &suggested, const QString &filter) override;
+    std::optional<QString> openFileName(const QString &caption, const QString &filter) override;
+    std::optional<QString> password(const QString &text) override;
     bool choosePrinter(QPrinter &printer) override;
     void beep() override;
 

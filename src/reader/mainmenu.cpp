@@ -115,12 +115,26 @@ QList<QAction *> MainMenu::notBuiltYet() const
     return {};
 }
 
-QAction *MainMenu::addBook(const QString &name)
+namespace {
+// A book name is shown as it is: an ampersand in it is not an access key.
+QString bookCaption(const QString &name)
 {
-    // A book name is shown as it is: an ampersand in it is not an access key.
     QString caption = name;
     caption.replace(u'&', QStringLiteral("&&"));
-    QAction *a = entry(changeBook, QStringLiteral("mnuBook(%1)").arg(books.size()), caption);
+    return caption;
+}
+} // namespace
+
+void MainMenu::renameBook(int index, const QString &name)
+{
+    if (QAction *a = books.value(index))
+        a->setText(bookCaption(name));
+}
+
+QAction *MainMenu::addBook(const QString &name)
+{
+    QAction *a
+        = entry(changeBook, QStringLiteral("mnuBook(%1)").arg(books.size()), bookCaption(name));
     a->setCheckable(true);
     books.append(a);
     return a;

@@ -52,6 +52,7 @@ struct MainMenu {
     QList<QAction *> notBuiltYet() const;
 
     QAction *addBook(const QString &name);
+    void renameBook(int index, const QString &name);
     QAction *paragraphsEntry(int count) const { return paragraphs.value(count - 1); }
 
     // The check marks of the menu item arrays: only the entry given is

@@ -267,10 +267,7 @@ bool MainWindow::Load(SplashWindow *splash)
         m_prompts.message(LibraryMessages::noBookFound(), MessageIcon::Exclamation);
         return false;
     }
-    for (int i = 0; i < m_library.count(); ++i) {
-        QAction *item = m_menu.addBook(m_library.book(i).BookName);
-        connect(item, &QAction::triggered, this, [this, i] { DoBookChange(i); });
-    }
+    RefreshBookMenu();
     if (splash)
         splash->setTitle(QStringLiteral("Done."));
     m_menu.books[0]->setChecked(true);
@@ -324,6 +321,22 @@ void MainWindow::moveEvent(QMoveEvent *event)
     QMainWindow::moveEvent(event);
     if (m_fittingStartUpSize)
         fitStartUpSize();
+}
+
+void MainWindow::RefreshBookMenu()
+{
+    for (int i = 0; i < m_library.count(); ++i) {
+        const BookEntry &book = m_library.book(i);
+        if (i == m_menu.books.size()) {
+            QAction *item = m_menu.addBook(book.BookName);
+            connect(item, &QAction::triggered, this, [this, i] { DoBookChange(i); });
+        } else {
+            m_menu.renameBook(i, book.BookName);
+        }
+        // A book the reader removed keeps its place, so bookmarks still find it.
+        m_menu.books[i]->setVisible(!book.Removed);
+    }
+    m_menu.checkBook(m_library.CurrentBook);
 }
 
 void MainWindow::DoBookChange(int index)

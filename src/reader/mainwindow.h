@@ -39,6 +39,9 @@ public:
     bool Load(SplashWindow *splash);
 
     void DoBookChange(int index);
+    // One Change Book entry per book of the library, captioned with its name;
+    // a book added since start-up gets one, a removed book's is hidden.
+    void RefreshBookMenu();
     // False when datMain could not be bound to the current book.
     bool AssignBookData();
     void ShowPage();

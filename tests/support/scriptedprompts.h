@@ -58,6 +58,16 @@ public:
         saveDialogs.append({ caption, suggested, filter });
         return takeFront(fileNames, std::optional<QString>());
     }
+    std::optional<QString> openFileName(const QString &caption, const QString &filter) override
+    {
+        openDialogs.append({ caption, QString(), filter });
+        return takeFront(openNames, std::optional<QString>());
+    }
+    std::optional<QString> password(const QString &text) override
+    {
+        passwordsAsked.append(text);
+        return takeFront(passwords, std::optional<QString>());
+    }
     bool choosePrinter(QPrinter &printer) override
     {
         ++printDialogs;
@@ -85,6 +95,8 @@ public:
     QList<FontChoice> fontAsked;
     QList<quint32> colorAsked;
     QList<SaveDialog> saveDialogs;
+    QList<SaveDialog> openDialogs; // caption and filter of each open dialog
+    QStringList passwordsAsked;
     int printDialogs = 0;
     int beeps = 0;
 
@@ -92,6 +104,8 @@ public:
     std::deque<std::optional<FontChoice>> fonts;
     std::deque<std::optional<quint32>> colors;
     std::deque<std::optional<QString>> fileNames;
+    std::deque<std::optional<QString>> openNames; // nullopt: Cancel
+    std::deque<std::optional<QString>> passwords; // nullopt: Cancel
     std::deque<std::optional<PrinterChoice>> printers; // nullopt: Cancel
 
 private:

@@ -52,6 +52,11 @@ public:
     {
         return script.saveFileName(caption, suggested, filter);
     }
+    std::optional<QString> openFileName(const QString &caption, const QString &filter) override
+    {
+        return script.openFileName(caption, filter);
+    }
+    std::optional<QString> password(const QString &text) override { return script.password(text); }
     bool choosePrinter(QPrinter &printer) override { return script.choosePrinter(printer); }
     void beep() override { script.beep(); }
 

@@ -9,7 +9,19 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
+
+// Which file a path names now; empty when there is none.
+QByteArray identityOf(const QString &path)
+{
+    struct stat info { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(info.st_dev)) + ':'
+        + QByteArray::number(quint64(info.st_ino));
+}
 
 QHash<QString, std::weak_ptr<BookFile>> &openBooks()
 {
@@ -78,7 +90,8 @@ BookFile::OpenResult BookFile::open(const QString &path)
 {
     OpenResult result;
     const QString key = QFileInfo(path).absoluteFilePath();
-    if (auto existing = openBooks().value(key).lock(); existing && QFileInfo::exists(path)) {
+    if (auto existing = openBooks().value(key).lock();
+        existing && QFileInfo::exists(path) && !existing->replacedOnDisk()) {
         result.book = existing;
         return result;
     }
@@ -87,6 +100,7 @@ BookFile::OpenResult BookFile::open(const QString &path)
         return result;
 
     std::shared_ptr<BookFile> book(new BookFile(key));
+    book->m_identity = identityOf(key);
     const auto mode
         = mayWrite(path) ? SqliteConnection::Mode::ReadWrite : SqliteConnection::Mode::ReadOnly;
     if (!book->m_connection.open(path, mode, &result.error)) {
@@ -212,4 +226,10 @@ bool BookFile::reloadNote(BookContents &contents, qint64 rowid)
     if (note != contents.at(index).note || note.isNull() != contents.at(index).note.isNull())
         contents.setNote(index, note);
     return true;
+}
+
+bool BookFile::replacedOnDisk() const
+{
+    const QByteArray now = identityOf(m_path);
+    return !now.isEmpty() && now != m_identity;
 }

@@ -35,6 +35,9 @@ public:
     static bool isAccessFile(const QString &path);
 
     const QString &path() const { return m_path; }
+    // True when the file at path() is no longer the one opened: a book made
+    // again has been put in its place. It is then opened anew.
+    bool replacedOnDisk() const;
     bool isReadOnly() const { return m_connection.isReadOnly(); }
 
     bool readInfo(BookInfo *info, QString *error) const;
@@ -59,6 +62,7 @@ private:
     qint64 dataVersion() const;
 
     QString m_path;
+    QByteArray m_identity; // the opened file's device and inode
     SqliteConnection m_connection;
     std::shared_ptr<BookContents> m_contents;
     qint64 m_loadedVersion = -1;

@@ -22,7 +22,8 @@ bool DataSource::refresh()
         m_lastError = m_recordSource->refusal();
         return false;
     }
-    if (!m_book || m_book->path() != QFileInfo(m_databaseFile).absoluteFilePath()) {
+    if (!m_book || m_book->path() != QFileInfo(m_databaseFile).absoluteFilePath()
+        || m_book->replacedOnDisk()) {
         BookFile::OpenResult opened = BookFile::open(m_databaseFile);
         if (!opened.book) {
             m_lastError = opened.error;

@@ -39,6 +39,21 @@ public:
     virtual std::optional<QString> saveFileName(
         const QString &caption, const QString &suggested, const QString &filter)
         = 0;
+    // The open dialog: a file to read, or nothing when the user cancels. A
+    // seam that cannot show one cancels.
+    virtual std::optional<QString> openFileName(const QString &caption, const QString &filter)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(filter);
+        return std::nullopt;
+    }
+    // A password asked for with its reason, typed unseen; nothing when the
+    // user cancels (and from a seam that cannot ask).
+    virtual std::optional<QString> password(const QString &text)
+    {
+        Q_UNUSED(text);
+        return std::nullopt;
+    }
     // The print dialog: the user picks the printer and the number of copies,
     // which are set on `printer`; false when the user cancels.
     virtual bool choosePrinter(QPrinter &printer) = 0;
