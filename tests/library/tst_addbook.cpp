@@ -267,6 +267,7 @@ private slots:
         // The open book is the new file: what is typed now is written there.
         QCOMPARE(main()->dataMain().databaseFile(), book);
         QCOMPARE(note->toPlainText(), QStringLiteral("first, being typed"));
+        note->moveCursor(QTextCursor::End);
         QTest::keyClicks(note, QStringLiteral(", and more"));
         QVERIFY(main()->dataMain().commitNote());
         QCOMPARE(readNote(book, 1).toString(), QStringLiteral("first, being typed, and more"));

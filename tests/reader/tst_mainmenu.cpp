@@ -103,7 +103,8 @@ void TestMainMenu::menuBarHoldsEveryEntry_data()
 
     QTest::newRow("File") << "&File"
                           << QStringList { "&Print [Ctrl+P]", "-", "&Export to Text File [Ctrl+T]",
-                                 "-", "E&xit [Ctrl+X]" };
+                                 "-", "Add a &Book...", "Remove This Book...", "-",
+                                 "E&xit [Ctrl+X]" };
     QTest::newRow("Edit") << "&Edit" << QStringList { "&Copy [Ctrl+C]" };
     QTest::newRow("Change Book") << "&Change Book" << QStringList { "Menu Book" };
     QTest::newRow("View") << "&View"
