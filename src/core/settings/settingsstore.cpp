@@ -1,14 +1,17 @@
 #include "settings/settingsstore.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QSettings>
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 
 #include <signal.h>
 #include <unistd.h>
@@ -35,9 +38,12 @@ QString storable(const QString &text)
 }
 }
 
+static void removeNamesLeftByEndedCopies(const QString &path);
+
 SettingsStore::SettingsStore(QSettings &settings)
     : m_settings(settings)
 {
+    removeNamesLeftByEndedCopies(m_settings.fileName());
     listSpellings();
 }
 
@@ -112,24 +118,56 @@ static QString uniqueName(const QString &path, const char *what)
 }
 
 // A copy of the program killed in the middle of a save leaves its second
-// names behind ("orvalis.conf.previous-4711-3"). They are removed once that
-// process is gone, never put back: the file in place may be newer.
+// names behind ("orvalis.conf.previous-4711-3"), and, killed as the new file
+// is put in place, QSettings' own name for it ("orvalis.conf.mBrTVH": six
+// letters). They are removed once that process is gone, never put back: the
+// file in place may be newer. QSettings' name tells no process, so it goes
+// only beside a killed copy's second name and no older than it (a file of
+// the user's, "orvalis.conf.backup", is older), and only while no copy
+// writes the file: QSettings holds "orvalis.conf.lock" while it does.
 static void removeNamesLeftByEndedCopies(const QString &path)
 {
     const QFileInfo file(path);
     static const QRegularExpression leftName(QStringLiteral("^\\.(?:previous|check)-(\\d+)-\\d+$"));
+    static const QRegularExpression savingName(QStringLiteral("^\\.[A-Za-z]{6}$"));
     const QDir folder = file.dir();
+    std::optional<QDateTime> killedSaveBegan;
+    QStringList savingNames;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!name.startsWith(file.fileName()))
             continue;
-        const QRegularExpressionMatch match
-            = leftName.match(QStringView(name).sliced(file.fileName().size()));
+        const QStringView rest = QStringView(name).sliced(file.fileName().size());
+        if (savingName.match(rest).hasMatch()) {
+            savingNames.append(name);
+            continue;
+        }
+        const QRegularExpressionMatch match = leftName.match(rest);
         if (!match.hasMatch())
             continue;
         const qint64 pid = match.captured(1).toLongLong();
         if (pid != QCoreApplication::applicationPid() && ::kill(pid_t(pid), 0) != 0
-            && errno == ESRCH)
-            QFile::remove(folder.filePath(name));
+            && errno == ESRCH) {
+            const QFileInfo left(folder.filePath(name));
+            if (match.captured(0).startsWith(QLatin1String(".previous"))) {
+                // Made just before the killed save began.
+                const QDateTime made = left.metadataChangeTime();
+                if (!killedSaveBegan || made < *killedSaveBegan)
+                    killedSaveBegan = made;
+            }
+            QFile::remove(left.filePath());
+        }
+    }
+    if (!killedSaveBegan || savingNames.isEmpty())
+        return;
+    QLockFile writing(path + QStringLiteral(".lock"));
+    if (!writing.tryLock(1000))
+        return;
+    // A second's leeway for file systems that keep times in whole seconds.
+    const QDateTime since = killedSaveBegan->addSecs(-1);
+    for (const QString &name : std::as_const(savingNames)) {
+        const QFileInfo saving(folder.filePath(name));
+        if (saving.lastModified() >= since)
+            QFile::remove(saving.filePath());
     }
 }
 
@@ -141,10 +179,6 @@ bool SettingsStore::sync()
     // So the old file is kept under a second name until the new one has been
     // read back whole, and put back if it is not.
     const QString path = m_settings.fileName();
-    if (!m_leftNamesRemoved) {
-        removeNamesLeftByEndedCopies(path);
-        m_leftNamesRemoved = true;
-    }
     const QString previous = uniqueName(path, "previous");
     const bool kept = QFile::exists(path) && hardLink(path, previous);
     // The status keeps the first error met for the life of the QSettings (a

@@ -20,7 +20,8 @@ class QSettings;
 // since: between two syncs it assumes it is the only writer of the group.
 class SettingsStore {
 public:
-    // The QSettings is the caller's and must outlive the store.
+    // The QSettings is the caller's and must outlive the store. Making the
+    // store removes what copies killed during a save left beside the file.
     explicit SettingsStore(QSettings &settings);
 
     SettingsStore(const SettingsStore &) = delete;
@@ -51,5 +52,4 @@ private:
     QHash<QString, QStringList> m_spellings;
     QString m_errorText;
     QSet<QString> m_written; // full keys set since the last sync
-    bool m_leftNamesRemoved = false; // of copies killed during a save, at the first sync
 };

@@ -3,6 +3,7 @@
 #include "settingsfile.h"
 #include "testfiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -134,8 +135,10 @@ void TestSettingsFaults::sameStoreSavesAgainOnceThereIsRoom()
 }
 
 // A copy killed between keeping the old file and dropping its second name
-// leaves that name behind: the next save removes it (without putting it
-// back), but not the names of a copy that still runs.
+// leaves that name behind, and QSettings' name for the new file when killed
+// as it is put in place: the next start removes them (without putting them
+// back), but not the names of a copy that still runs, nor an older file of
+// the user's.
 void TestSettingsFaults::namesLeftByAKilledCopyAreRemoved()
 {
     const pid_t ended = fork();
@@ -148,13 +151,23 @@ void TestSettingsFaults::namesLeftByAKilledCopyAreRemoved()
     QString error;
     QVERIFY2(save(path, someSettings(1), &error), qPrintable(error));
     const QString running = QStringLiteral("orvalis.conf.previous-%1-1").arg(getppid());
+    // A file of the user's, from before the killed save: it stays.
+    const QString usersOwn = QStringLiteral("orvalis.conf.backup");
+    QVERIFY(QFile::copy(path, folder.filePath(usersOwn)));
+    QFile older(folder.filePath(usersOwn));
+    QVERIFY(older.open(QIODevice::ReadWrite));
+    QVERIFY(older.setFileTime(
+        QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    older.close();
+    // QSettings' name for the new file, which the kill left as it was put in place.
     for (const QString &name : { QStringLiteral("orvalis.conf.previous-%1-1").arg(ended),
-             QStringLiteral("orvalis.conf.check-%1-2").arg(ended), running })
+             QStringLiteral("orvalis.conf.check-%1-2").arg(ended), running,
+             QStringLiteral("orvalis.conf.mBrTVH") })
         QVERIFY(QFile::copy(path, folder.filePath(name)));
 
     QVERIFY2(save(path, someSettings(2), &error), qPrintable(error));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
-        (QStringList { QStringLiteral("orvalis.conf"), running }));
+        (QStringList { QStringLiteral("orvalis.conf"), usersOwn, running }));
     QVERIFY(loadSettingsFile(path) == someSettings(2));
 }
 
