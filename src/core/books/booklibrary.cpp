@@ -11,7 +11,8 @@
 BookPlaces BookPlaces::standard()
 {
     BookPlaces places;
-    places.userDataFolder = QDir::homePath() + QStringLiteral("/.local/share/orvalis");
+    places.userDataFolder
+        = userDataFolderOf(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath());
     places.workingFolder = QDir::currentPath();
     places.systemFolders
         = { QStringLiteral("/usr/local/share/orvalis"), QStringLiteral("/usr/share/orvalis") };
@@ -19,6 +20,14 @@ BookPlaces BookPlaces::standard()
     places.copiesFolder = places.userDataFolder + QStringLiteral("/copies");
     places.addedFolder = places.userDataFolder + QStringLiteral("/added");
     return places;
+}
+
+QString BookPlaces::userDataFolderOf(const QString &xdgDataHome, const QString &home)
+{
+    // The base directory specification: a relative path is to be ignored.
+    if (!xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome))
+        return QDir::cleanPath(xdgDataHome) + QStringLiteral("/orvalis");
+    return home + QStringLiteral("/.local/share/orvalis");
 }
 
 QString BookPlaces::prefixFolderOf(const QString &programFolder)
@@ -58,6 +67,26 @@ bool isSameFolder(const QString &a, const QString &b)
 
 } // namespace
 
+namespace {
+QStringList installedFolders(const BookPlaces &places)
+{
+    QStringList installed = places.systemFolders;
+    if (!places.prefixFolder.isEmpty() && !installed.contains(places.prefixFolder))
+        installed.append(places.prefixFolder);
+    return installed;
+}
+} // namespace
+
+QStringList BookPlaces::searchOrder() const
+{
+    QStringList folders;
+    for (const QString &folder : { userDataFolder, workingFolder }) {
+        if (!folder.isEmpty())
+            folders.append(folder);
+    }
+    return folders + installedFolders(*this);
+}
+
 bool BookLibrary::FindBooks(const BookPlaces &places)
 {
     CurrentBook = 0;
@@ -68,9 +97,7 @@ bool BookLibrary::FindBooks(const BookPlaces &places)
     m_copiesFolder = places.copiesFolder;
     m_addedFolder = places.addedFolder;
 
-    QStringList installed = places.systemFolders;
-    if (!places.prefixFolder.isEmpty() && !installed.contains(places.prefixFolder))
-        installed.append(places.prefixFolder);
+    const QStringList installed = installedFolders(places);
 
     QString pattern = QStringLiteral("95*.mdb");
     if (!places.userDataFolder.isEmpty() && hasProbeFile(places.userDataFolder)) {
@@ -289,11 +316,17 @@ QString BookLibrary::ReadFailure::fileAndReason() const
 
 namespace LibraryMessages {
 
-QString noBookFound()
+QString noBookFound(const QStringList &searched)
 {
-    return QStringLiteral("Error: Unable to find any *.MDB file in the SAME directory as "
-                          "orvalis.exe. Contact ")
+    QString text = QStringLiteral("Error: Unable to find any *.MDB file in the SAME directory as "
+                                  "orvalis.exe. Contact ")
         + supportContact() + QStringLiteral(" and I'll help you.");
+    if (searched.isEmpty())
+        return text;
+    QStringList folders;
+    for (const QString &folder : searched)
+        folders.append(QDir::toNativeSeparators(folder));
+    return text + QStringLiteral("\r\nFolders searched: ") + folders.join(QStringLiteral(", "));
 }
 
 QString infoDatabaseError()

@@ -34,13 +34,13 @@ struct BookEntry {
 // holds a file "95*.mdb" wins; in the working folder every *.mdb then
 // becomes a book, elsewhere only the 95*.mdb files.
 struct BookPlaces {
-    QString userDataFolder; // ~/.local/share/orvalis
+    QString userDataFolder; // $XDG_DATA_HOME/orvalis, by default ~/.local/share/orvalis
     QString workingFolder; // the current working folder
     QStringList systemFolders; // /usr/local/share/orvalis, /usr/share/orvalis
     // share/orvalis of the prefix the program is installed in, so an install
     // into any prefix finds its own books; skipped when it is a system folder.
     QString prefixFolder;
-    // Where the user's copies of installed books go (~/.local/share/orvalis/
+    // Where the user's copies of installed books go (the user data folder's
     // copies, a folder no listing above reaches); empty: installed books are
     // read where they are.
     QString copiesFolder;
@@ -50,6 +50,13 @@ struct BookPlaces {
 
     static BookPlaces standard();
 
+    // The folders looked in, in order, without the empty ones.
+    QStringList searchOrder() const;
+
+    // The user's data folder: its copies, twins and added books go inside it.
+    //   ("/data", "/home/ann") -> "/data/orvalis"
+    //   ("", "/home/ann") or ("data", "/home/ann") -> "/home/ann/.local/share/orvalis"
+    static QString userDataFolderOf(const QString &xdgDataHome, const QString &home);
     // The prefix's book folder for a program in programFolder:
     //   "/usr/bin" -> "/usr/share/orvalis", "/opt/orvalis/bin" -> "/opt/orvalis/share/orvalis"
     static QString prefixFolderOf(const QString &programFolder);
@@ -142,7 +149,10 @@ private:
 
 // The messages of the library, with the support address filled in.
 namespace LibraryMessages {
-QString noBookFound();
+// "Error: Unable to find any *.MDB file in the SAME directory as orvalis.exe.
+// Contact ... and I'll help you.", and, given the folders searched, a second
+// line: "Folders searched: /home/ann/.local/share/orvalis, /home/ann, ...".
+QString noBookFound(const QStringList &searched = {});
 QString infoDatabaseError();
 QString bookZeroMissing(const QString &path);
 QString mainDatabaseError();

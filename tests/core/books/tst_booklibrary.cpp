@@ -12,6 +12,9 @@ class TestBookLibrary : public QObject {
 private slots:
     void findsBooksInTheFirstPlaceThatHasThem_data();
     void findsBooksInTheFirstPlaceThatHasThem();
+    void noBookFoundNamesTheFoldersSearched();
+    void userDataFolderFollowsXdgDataHome_data();
+    void userDataFolderFollowsXdgDataHome();
     void prefixFolderIsFoundFromTheProgramsPlace_data();
     void prefixFolderIsFoundFromTheProgramsPlace();
     void workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled_data();
@@ -103,6 +106,66 @@ void TestBookLibrary::prefixFolderIsFoundFromTheProgramsPlace_data()
                                     << "/tmp/p/share/orvalis";
     QTest::newRow("unknown place") << ""
                                    << "";
+}
+
+void TestBookLibrary::noBookFoundNamesTheFoldersSearched()
+{
+    BookPlaces places;
+    places.userDataFolder = QStringLiteral("/home/ann/.local/share/orvalis");
+    places.workingFolder = QStringLiteral("/home/ann/books");
+    places.systemFolders
+        = { QStringLiteral("/usr/local/share/orvalis"), QStringLiteral("/usr/share/orvalis") };
+    places.prefixFolder = QStringLiteral("/usr/share/orvalis"); // a system folder: once
+    const QString message = LibraryMessages::noBookFound(places.searchOrder());
+    const QStringList lines = message.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], LibraryMessages::noBookFound());
+    QVERIFY(lines[0].startsWith(
+        QStringLiteral("Error: Unable to find any *.MDB file in the SAME directory as ")));
+    QCOMPARE(lines[1],
+        QStringLiteral("Folders searched: /home/ann/.local/share/orvalis, /home/ann/books, "
+                       "/usr/local/share/orvalis, /usr/share/orvalis"));
+
+    places.prefixFolder = QStringLiteral("/opt/orvalis/share/orvalis");
+    places.userDataFolder.clear();
+    QCOMPARE(places.searchOrder(),
+        (QStringList { "/home/ann/books", "/usr/local/share/orvalis", "/usr/share/orvalis",
+            "/opt/orvalis/share/orvalis" }));
+}
+
+void TestBookLibrary::userDataFolderFollowsXdgDataHome_data()
+{
+    QTest::addColumn<QByteArray>("xdgDataHome"); // null: unset
+    QTest::addColumn<QString>("userDataFolder"); // under the home folder when relative
+    QTest::newRow("set") << QByteArray("/srv/ann/data") << "/srv/ann/data/orvalis";
+    QTest::newRow("set, with a trailing slash")
+        << QByteArray("/srv/ann/data/") << "/srv/ann/data/orvalis";
+    QTest::newRow("unset") << QByteArray() << ".local/share/orvalis";
+    QTest::newRow("empty") << QByteArray("") << ".local/share/orvalis";
+    QTest::newRow("relative, so ignored") << QByteArray("data") << ".local/share/orvalis";
+}
+
+void TestBookLibrary::userDataFolderFollowsXdgDataHome()
+{
+    QFETCH(QByteArray, xdgDataHome);
+    QFETCH(QString, userDataFolder);
+    const QByteArray before = qgetenv("XDG_DATA_HOME");
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    if (xdgDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", xdgDataHome);
+    const BookPlaces places = BookPlaces::standard();
+    if (wasSet)
+        qputenv("XDG_DATA_HOME", before);
+    else
+        qunsetenv("XDG_DATA_HOME");
+
+    const QString expected = QDir::isAbsolutePath(userDataFolder)
+        ? userDataFolder
+        : QDir::homePath() + u'/' + userDataFolder;
+    QCOMPARE(places.userDataFolder, expected);
+    QCOMPARE(places.copiesFolder, expected + QStringLiteral("/copies"));
 }
 
 void TestBookLibrary::prefixFolderIsFoundFromTheProgramsPlace()
