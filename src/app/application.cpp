@@ -49,7 +49,8 @@ Application::~Application()
 bool Application::StartApplication()
 {
     if (!m_library.FindBooks(m_places)) {
-        m_prompts.message(LibraryMessages::noBookFound(), MessageIcon::Exclamation);
+        m_prompts.message(
+            LibraryMessages::noBookFound(m_places.searchOrder()), MessageIcon::Exclamation);
         return false;
     }
     LoadSettings(m_store, m_settings, m_library.book(0).SectionsToShow);

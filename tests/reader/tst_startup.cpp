@@ -201,7 +201,8 @@ void TestStartup::noBookEndsTheProgram()
     QCOMPARE(m_prompts.messages[0].text,
         QStringLiteral(
             "Error: Unable to find any *.MDB file in the SAME directory as orvalis.exe. Contact ")
-            + supportContact() + QStringLiteral(" and I'll help you."));
+            + supportContact() + QStringLiteral(" and I'll help you.\r\nFolders searched: ")
+            + nowhere.workingFolder);
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Exclamation);
     QVERIFY(!QFile::exists(settingsPath()));
 }

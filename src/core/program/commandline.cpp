@@ -26,11 +26,14 @@ struct OrvalisOptions {
         // are whole words: read as runs of single letters, their h or v
         // would ask for the help or the version instead of the program.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.setApplicationDescription(
-            QStringLiteral("The Orvalis: read books of scripture a page at a time, find words, "
-                           "and keep notes and bookmarks.\n"
-                           "Books are the *.mdb files of ~/.local/share/orvalis, of the working "
-                           "folder, or of the system's share/orvalis folders."));
+        parser.setApplicationDescription(QStringLiteral(
+            "The Orvalis: read books of scripture a page at a time, find words, and keep "
+            "notes and bookmarks.\n"
+            "Books are the 95*.mdb files of the first of these folders that holds one: "
+            "$XDG_DATA_HOME/orvalis (by default ~/.local/share/orvalis); the working folder, "
+            "where every *.mdb file is then a book; /usr/local/share/orvalis; "
+            "/usr/share/orvalis; and the share/orvalis folder of the prefix the program is "
+            "installed in."));
     }
 };
 

@@ -55,6 +55,9 @@ private slots:
         // made before any display is opened, cannot list.
         QVERIFY2(!help.contains(QStringLiteral("--help-all")), qPrintable(help));
         QVERIFY(help.contains(QStringLiteral("The Orvalis")));
+        // Which files are books, and where.
+        QVERIFY2(help.contains(QStringLiteral("95*.mdb")), qPrintable(help));
+        QVERIFY2(help.contains(QStringLiteral("XDG_DATA_HOME")), qPrintable(help));
         QVERIFY(commandLineAnswer(CommandLineRequest::Run).isEmpty());
     }
 };
