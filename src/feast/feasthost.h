@@ -2,6 +2,7 @@
 
 #include "feast/feastdates.h"
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,9 @@ public:
     // the printer failed.
     virtual CommonDialog &cdlPrint() = 0;
     virtual bool PrintTexts(const QStringList &texts) = 0;
+
+    // The reader's chosen face and size, for the OpenDocument writings.
+    virtual QFont readerFont() const = 0;
 
     virtual QString communityName() const = 0;
     // Keeps the name for the rest of the run and writes it to the settings

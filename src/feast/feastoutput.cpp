@@ -3,10 +3,13 @@
 #include "books/fileexists.h"
 #include "commondialog.h"
 #include "feast/feastdocument.h"
+#include "feast/feastfiletype.h"
 #include "feast/feastselection.h"
 #include "feasthost.h"
+#include "feastodt.h"
+#include "output/textfileencoding.h"
+#include "output/wholefilewriter.h"
 #include "program/prompts.h"
-#include "textfilesave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,11 +31,25 @@ void printFeastWritings(FeastHost &host, const QStringList &FeastWritings)
 
 void SaveFeastDocument(FeastHost &host, const QStringList &FeastWritings)
 {
-    const std::optional<QString> path = saveTextFile(
-        host.cdlPrint(), QStringLiteral("Save Feast Writings"), feastDocumentText(FeastWritings));
-    if (!path)
+    CommonDialog &cdlPrint = host.cdlPrint();
+    const QStringList filters = feastFileFilters();
+    const std::optional<SaveChoice> chosen
+        = cdlPrint.ShowSave(QStringLiteral("Save Feast Writings"), filters);
+    if (!chosen)
+        return;
+    const auto selected = chosen->type == qsizetype(FeastFileType::OpenDocument)
+        ? FeastFileType::OpenDocument
+        : FeastFileType::PlainText;
+    const QString path = feastFilePath(chosen->path, selected);
+    cdlPrint.FileName = path;
+    if (FileExists(path) && !host.prompts().ask(QStringLiteral("File Exists. Overwrite it?")))
+        return;
+    const bool written = feastFileType(path, selected) == FeastFileType::OpenDocument
+        ? writeFeastOdt(path, FeastWritings, host.readerFont())
+        : writeWholeFile(path, encodeTextFile(feastDocumentText(FeastWritings)));
+    if (!written)
         return;
     host.prompts().message(
-        FeastMessages::documentSaved(QDir::toNativeSeparators(QFileInfo(*path).absoluteFilePath())),
+        FeastMessages::documentSaved(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
         MessageIcon::Information);
 }

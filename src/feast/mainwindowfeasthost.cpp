@@ -36,6 +36,13 @@ FeastDates MainWindowFeastHost::feastDates() const
     return m_settings.feastDates;
 }
 
+QFont MainWindowFeastHost::readerFont() const
+{
+    QFont font(m_settings.display.FontName);
+    font.setPointSize(m_settings.display.FontSize);
+    return font;
+}
+
 QString MainWindowFeastHost::communityName() const
 {
     return m_settings.CommunityName;

@@ -20,6 +20,7 @@ public:
     FeastDates feastDates() const override;
     CommonDialog &cdlPrint() override { return m_cdlPrint; }
     bool PrintTexts(const QStringList &texts) override;
+    QFont readerFont() const override;
     QString communityName() const override;
     void storeCommunityName(const QString &name) override;
 

@@ -38,6 +38,18 @@ std::optional<QString> CommonDialog::ShowSave(const QString &dialogTitle)
     return chosen;
 }
 
+std::optional<SaveChoice> CommonDialog::ShowSave(
+    const QString &dialogTitle, const QStringList &filters)
+{
+    const QString offered = FileName.isEmpty() ? initialFolder() : FileName;
+    std::optional<SaveChoice> chosen = m_prompts.saveFileOfType(dialogTitle, offered, filters);
+    if (chosen && !chosen->path.isEmpty())
+        FileName = chosen->path;
+    else
+        chosen.reset();
+    return chosen;
+}
+
 QString CommonDialog::initialFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

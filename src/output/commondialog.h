@@ -1,11 +1,13 @@
 #pragma once
 
+#include "program/prompts.h"
+
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
 
-class Prompts;
 class QPrinter;
 
 // cdlPrint: the one print and save dialog the program's features share (the
@@ -29,6 +31,10 @@ public:
     // exactly as the user typed it (no extension is added) and becomes
     // FileName; nothing when the user cancels.
     std::optional<QString> ShowSave(const QString &dialogTitle);
+    // The same dialog offering the file types `filters`, the first selected
+    // at first: the path as typed (it becomes FileName) and the type left
+    // selected.
+    std::optional<SaveChoice> ShowSave(const QString &dialogTitle, const QStringList &filters);
 
     // The folder a save dialog starts in before any file was chosen: the
     // user's documents folder, or the home folder when there is none.

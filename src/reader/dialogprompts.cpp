@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 
+#include <algorithm>
+
 namespace {
 const QString Title = QStringLiteral("The Orvalis");
 
@@ -127,6 +129,17 @@ std::optional<QString> DialogPrompts::password(const QString &text)
     if (!ok)
         return std::nullopt;
     return typed;
+}
+
+std::optional<SaveChoice> DialogPrompts::saveFileOfType(
+    const QString &caption, const QString &suggested, const QStringList &filters)
+{
+    QString selected = filters.value(0);
+    const QString name = QFileDialog::getSaveFileName(owner(), caption, suggested,
+        filters.join(QStringLiteral(";;")), &selected, QFileDialog::DontConfirmOverwrite);
+    if (name.isEmpty())
+        return std::nullopt;
+    return SaveChoice { name, std::max<qsizetype>(0, filters.indexOf(selected)) };
 }
 
 bool DialogPrompts::choosePrinter(QPrinter &printer)

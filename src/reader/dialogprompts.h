@@ -21,6 +21,8 @@ public:
         const QString &caption, const QString &suggested, const QString &filter) override;
     std::optional<QString> openFileName(const QString &caption, const QString &filter) override;
     std::optional<QString> password(const QString &text) override;
+    std::optional<SaveChoice> saveFileOfType(
+        const QString &caption, const QString &suggested, const QStringList &filters) override;
     bool choosePrinter(QPrinter &printer) override;
     void beep() override;
 

@@ -30,6 +30,7 @@ public:
             printedJobs.append(pdfPages(dialog.printer().outputFileName()));
         return printed;
     }
+    QFont readerFont() const override { return font; }
     QString communityName() const override { return community; }
     void storeCommunityName(const QString &name) override
     {
@@ -43,6 +44,7 @@ public:
     CommonDialog dialog { scripted };
     FixedClock fixedClock;
     FeastDates dates = FeastDates::Observed;
+    QFont font = QFont(QStringLiteral("Liberation Serif"), 14);
     QString community = QStringLiteral("The Local Spiritual Assembly of the Bahá'ís of ");
     QStringList stored;
     QList<QStringList> printedJobs; // the pages of each job, as pdftotext reads them

@@ -21,7 +21,8 @@ public:
     struct SaveDialog {
         QString caption;
         QString suggested;
-        QString filter;
+        QString filter; // the file type selected when the dialog opens
+        QStringList filters = { filter }; // every file type offered
     };
     // The print dialog's answer: print to this PDF file, this many copies.
     struct PrinterChoice {
@@ -68,6 +69,18 @@ public:
         passwordsAsked.append(text);
         return takeFront(passwords, std::optional<QString>());
     }
+    // The path from fileNames, the file type from fileTypes (the first type
+    // when none is queued).
+    std::optional<SaveChoice> saveFileOfType(
+        const QString &caption, const QString &suggested, const QStringList &filters) override
+    {
+        saveDialogs.append({ caption, suggested, filters.value(0), filters });
+        const std::optional<QString> path = takeFront(fileNames, std::optional<QString>());
+        const qsizetype type = takeFront(fileTypes, qsizetype(0));
+        if (!path)
+            return std::nullopt;
+        return SaveChoice { *path, type };
+    }
     bool choosePrinter(QPrinter &printer) override
     {
         ++printDialogs;
@@ -106,6 +119,7 @@ public:
     std::deque<std::optional<QString>> fileNames;
     std::deque<std::optional<QString>> openNames; // nullopt: Cancel
     std::deque<std::optional<QString>> passwords; // nullopt: Cancel
+    std::deque<qsizetype> fileTypes;
     std::deque<std::optional<PrinterChoice>> printers; // nullopt: Cancel
 
 private:

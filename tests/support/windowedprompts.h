@@ -57,6 +57,11 @@ public:
         return script.openFileName(caption, filter);
     }
     std::optional<QString> password(const QString &text) override { return script.password(text); }
+    std::optional<SaveChoice> saveFileOfType(
+        const QString &caption, const QString &suggested, const QStringList &filters) override
+    {
+        return script.saveFileOfType(caption, suggested, filters);
+    }
     bool choosePrinter(QPrinter &printer) override { return script.choosePrinter(printer); }
     void beep() override { script.beep(); }
 

@@ -12,6 +12,13 @@ class QPrinter;
 // ever waits on a modal dialog.
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 
+// What a save dialog with several file types gives back: the path as the
+// user typed it and the index of the file type left selected.
+struct SaveChoice {
+    QString path;
+    qsizetype type = 0;
+};
+
 struct FontChoice {
     QString name;
     double pointSize = 12.0; // the chooser may return a fractional size
@@ -53,6 +60,17 @@ public:
     {
         Q_UNUSED(text);
         return std::nullopt;
+    }
+    // A save dialog offering the file types `filters` ("Text File (*.txt)"),
+    // the first selected when it opens. A seam without types shows the
+    // first alone and reports it.
+    virtual std::optional<SaveChoice> saveFileOfType(
+        const QString &caption, const QString &suggested, const QStringList &filters)
+    {
+        const std::optional<QString> path = saveFileName(caption, suggested, filters.value(0));
+        if (!path)
+            return std::nullopt;
+        return SaveChoice { *path, 0 };
     }
     // The print dialog: the user picks the printer and the number of copies,
     // which are set on `printer`; false when the user cancels.
