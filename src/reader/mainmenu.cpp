@@ -105,14 +105,7 @@ MainMenu MainMenu::build(QMenuBar *bar)
         m.help, QStringLiteral("mnuHelp(0)"), QStringLiteral("Other Bahá'í Software you can get!"));
     m.help->addSeparator();
     m.about = entry(m.help, QStringLiteral("mnuHelp(2)"), QStringLiteral("&About..."));
-    for (QAction *unbuilt : m.notBuiltYet())
-        unbuilt->setEnabled(false);
     return m;
-}
-
-QList<QAction *> MainMenu::notBuiltYet() const
-{
-    return {};
 }
 
 namespace {

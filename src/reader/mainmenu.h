@@ -46,11 +46,6 @@ struct MainMenu {
 
     static MainMenu build(QMenuBar *bar);
 
-    // Entries whose features are not built yet. They stay disabled, so their
-    // keys (Ctrl+C, Ctrl+A...) reach the text boxes instead of doing
-    // nothing. A feature that lands takes its entries off this list.
-    QList<QAction *> notBuiltYet() const;
-
     QAction *addBook(const QString &name);
     void renameBook(int index, const QString &name);
     QAction *paragraphsEntry(int count) const { return paragraphs.value(count - 1); }

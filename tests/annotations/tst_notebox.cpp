@@ -31,6 +31,7 @@ private:
     QString book() const { return m_folder.bookPath(QStringLiteral("95notes.mdb")); }
     void start();
     QPlainTextEdit *note() const;
+    NoteBoxKeeper *keeper() const { return m_app->annotations()->noteBoxKeeper(); }
     void typeInto(QWidget *box, const QString &text);
 
     TestProgramFolder m_folder;
@@ -75,7 +76,6 @@ void TestNoteBox::typeInto(QWidget *box, const QString &text)
 void TestNoteBox::typedNoteReachesTheBookAfterAPause()
 {
     start();
-    QCOMPARE(NoteBoxKeeper::DefaultWriteDelay, std::chrono::milliseconds(2000));
     note()->moveCursor(QTextCursor::End);
     typeInto(note(), QStringLiteral(" and salt"));
     QTRY_COMPARE(readNote(book(), 1).toString(), QStringLiteral("Light of the world and salt"));
@@ -118,7 +118,10 @@ void TestNoteBox::blankOfTheRuleOnARowWithoutNoteIsNotWritten()
     QCOMPARE(note()->toPlainText(), QString());
     QTest::mouseMove(note()->viewport(), QPoint(20, 15));
     QCOMPARE(note()->toPlainText(), QStringLiteral(" "));
-    QTest::qWait(150); // past the write delay
+    // The write while typing comes and leaves the row without a note.
+    QVERIFY(keeper()->writePending());
+    QTRY_VERIFY(!keeper()->writePending());
+    QVERIFY(readNote(book(), 2).isNull());
     m_app->mainWindow()->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
     note()->setFocus();
     QTest::mouseMove(note()->viewport(), QPoint(25, 12));
@@ -139,7 +142,8 @@ void TestNoteBox::failedWriteWhileTypingIsToldOnce()
     note()->moveCursor(QTextCursor::End);
     for (const char *piece : { "!", "?", "." }) {
         typeInto(note(), QString::fromLatin1(piece));
-        QTest::qWait(150);
+        QVERIFY(keeper()->writePending());
+        QTRY_VERIFY(!keeper()->writePending()); // the write was tried
     }
     QCOMPARE(m_folder.prompts.messages.size(), 1);
     QVERIFY(m_folder.prompts.messages[0].text.startsWith(

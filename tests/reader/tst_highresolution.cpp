@@ -100,8 +100,7 @@ private slots:
             main->findChild<QPushButton *>(QStringLiteral("cmdQuery(0)"))->click();
         } else {
             QAction *action = entries.at(entry);
-            if (!action->isEnabled())
-                QSKIP("not built yet");
+            QVERIFY(action->isEnabled());
             action->trigger();
         }
         QWidget *dialog = nullptr;

@@ -41,7 +41,7 @@ private slots:
     void gotoPageDialogMovesToThePage();
     void shortcutsWorkInsideTheTextBoxes_data();
     void shortcutsWorkInsideTheTextBoxes();
-    void unbuiltEntriesLeaveTheirKeysToTheTextBoxes();
+    void builtEntriesAreEnabledAndCtrlCCopiesThePageText();
     void menuTitlesKeepTheirAccessKeys_data();
     void menuTitlesKeepTheirAccessKeys();
     void everyControlHasAnAccessibleName();
@@ -356,11 +356,9 @@ void TestMainMenu::menuTitlesKeepTheirAccessKeys()
     QCOMPARE(firstPressed.count(), 0);
 }
 
-void TestMainMenu::unbuiltEntriesLeaveTheirKeysToTheTextBoxes()
+void TestMainMenu::builtEntriesAreEnabledAndCtrlCCopiesThePageText()
 {
     const MainMenu &menu = main()->menu();
-    for (QAction *unbuilt : menu.notBuiltYet())
-        QVERIFY2(!unbuilt->isEnabled(), qPrintable(unbuilt->objectName()));
     for (QAction *built : { menu.exit, menu.options, menu.gotoPage, menu.noteWindow, menu.findNote,
              menu.addBookmark, menu.editBookmarks, menu.about })
         QVERIFY(built->isEnabled());

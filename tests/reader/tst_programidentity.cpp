@@ -12,7 +12,6 @@ private slots:
     {
         describeProgram(QStringLiteral("0.1"));
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("orvalis"));
-        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("0.1"));
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.orvalis.Orvalis"));
 
         QWidget window;

@@ -90,6 +90,9 @@ void TestFind::init()
     QVERIFY(writeTestBook(m_folder.bookPath(QStringLiteral("95finds.mdb")), rows, settings));
     m_app = m_folder.start();
     QVERIFY(m_app);
+    // Focus follows only in the active window.
+    main()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main()));
     QCOMPARE(firstParagraph(), Bodies[0]);
     const auto *anyPart = main()->findChild<QRadioButton *>(QStringLiteral("optFind(1)"));
     QVERIFY(anyPart->isChecked());
@@ -173,7 +176,7 @@ void TestFind::findsAndSelects()
     } else {
         QCOMPARE(selectionStart(), start);
         QCOMPARE(selected().toCaseFolded(), box.toCaseFolded());
-        QVERIFY(page()->hasFocus() || !main()->isActiveWindow());
+        QVERIFY(page()->hasFocus());
     }
 }
 

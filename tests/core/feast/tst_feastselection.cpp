@@ -36,6 +36,7 @@ void TestFeastSelection::initTestCase()
         { {}, QString(), QStringLiteral("  Gloves are 50% off  "), {} },
         { 4, QStringLiteral("IV"), QStringLiteral("Unity of mankind"), {} },
         { 5, QString(), QStringLiteral("Page 12 is plain"), {} },
+        { 6, QString(), QStringLiteral("He said: \"Arise\""), {} },
     };
     QVERIFY(writeTestBook(bookPath(), rows));
 }
@@ -55,7 +56,7 @@ void TestFeastSelection::themeFindsTheBodiesThatContainIt_data()
     QTest::newRow("any case, inside words") << "love" << QList<int> { 1, 3, 4, 5 };
     QTest::newRow("blanks around are dropped") << "  unity " << QList<int> { 6 };
     QTest::newRow("apostrophe is plain") << "God's" << QList<int> { 4 };
-    QTest::newRow("double quote is plain") << "\"" << QList<int> {};
+    QTest::newRow("double quote is plain") << "\"Arise\"" << QList<int> { 8 };
     QTest::newRow("wildcards keep their meaning") << "one*country" << QList<int> { 2 };
     QTest::newRow("digit wildcard") << "page ##" << QList<int> { 7 };
     QTest::newRow("bracket taken literally") << "[[]great]" << QList<int> { 4 };
@@ -130,12 +131,16 @@ void TestFeastSelection::writingsFollowTheListOrderNotTheClickOrder()
 
     const FeastHeading heading { QStringLiteral("LSA"), QStringLiteral("Words (July 13)") };
     const QStringList writings = buildFeastWritings(source, list, { 5, 2, 9 }, heading);
-    QCOMPARE(writings.size(), 4);
-    QCOMPARE(writings.at(0), QString());
-    QCOMPARE(writings.at(1), feastBlock(heading, *source.paragraphAt(2)));
-    QCOMPARE(writings.at(2), feastBlock(heading, *source.paragraphAt(5)));
-    QCOMPARE(writings.at(3), feastBlock(heading, *source.paragraphAt(9)));
-    QVERIFY(writings.at(3).endsWith(QStringLiteral("Paragraph 10\r\n\r\nThe Orvalis p.10")));
+    // Lines 2, 5 and 9 are the paragraphs of IDs 3, 6 and 10, each on its own
+    // page and in no section.
+    QCOMPARE(writings,
+        (QStringList { QString(),
+            QStringLiteral("LSA  -  The Feast of Words (July 13)\r\n\r\n  Paragraph 3\r\n\r\n"
+                           "The Orvalis p.3"),
+            QStringLiteral("LSA  -  The Feast of Words (July 13)\r\n\r\n  Paragraph 6\r\n\r\n"
+                           "The Orvalis p.6"),
+            QStringLiteral("LSA  -  The Feast of Words (July 13)\r\n\r\n  Paragraph 10\r\n\r\n"
+                           "The Orvalis p.10") }));
     QCOMPARE(buildFeastWritings(source, list, {}, heading), emptyFeastWritings());
 }
 

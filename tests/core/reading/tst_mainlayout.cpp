@@ -264,11 +264,20 @@ void TestMainLayout::splitterReleaseLaysOutWithLimitedNote_data()
 {
     QTest::addColumn<double>("barTop");
     QTest::addColumn<double>("noteHeight");
+    QTest::addColumn<LayoutRect>("txtMain");
+    QTest::addColumn<LayoutRect>("cmdBar");
+    QTest::addColumn<LayoutRect>("txtNote");
 
     // The text area of a 9165 x 3000 client area is 1805 high.
-    QTest::newRow("100 above the bottom of the text area") << 1705.0 << 500.0;
-    QTest::newRow("to the top") << 0.0 << 1305.0;
-    QTest::newRow("to the middle") << 900.0 << 755.0;
+    QTest::newRow("100 above the bottom of the text area")
+        << 1705.0 << 500.0 << LayoutRect { 50, 150, 9065, 885 }
+        << LayoutRect { 50, 1035, 9065, 195 } << LayoutRect { 50, 1230, 9065, 500 };
+    QTest::newRow("to the top") << 0.0 << 1305.0 << LayoutRect { 50, 150, 9065, 80 }
+                                << LayoutRect { 50, 230, 9065, 195 }
+                                << LayoutRect { 50, 425, 9065, 1305 };
+    QTest::newRow("to the middle")
+        << 900.0 << 755.0 << LayoutRect { 50, 150, 9065, 630 } << LayoutRect { 50, 780, 9065, 195 }
+        << LayoutRect { 50, 975, 9065, 755 };
 }
 
 void TestMainLayout::splitterReleaseLaysOutWithLimitedNote()
@@ -283,10 +292,12 @@ void TestMainLayout::splitterReleaseLaysOutWithLimitedNote()
     QCOMPARE(released, noteHeight);
 
     const MainLayout after = ArrangeMainWindow({ 9165, 3000, released, true }, before);
-    QCOMPARE(after.txtNote.height, noteHeight);
-    QCOMPARE(after.txtMain.height, 1805 - 225 - noteHeight - 195);
-    QCOMPARE(after.cmdBar.top, after.txtMain.top + after.txtMain.height);
-    QCOMPARE(after.txtNote.top, after.cmdBar.top + 195);
+    QFETCH(LayoutRect, txtMain);
+    QCOMPARE(after.txtMain, txtMain);
+    QFETCH(LayoutRect, cmdBar);
+    QCOMPARE(after.cmdBar, cmdBar);
+    QFETCH(LayoutRect, txtNote);
+    QCOMPARE(after.txtNote, txtNote);
 }
 
 void TestMainLayout::dragReadsNoteHeightRoundedHalfToEven()
