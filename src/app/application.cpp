@@ -15,6 +15,7 @@
 #include "program/prompts.h"
 #include "searchtools.h"
 #include "splashwindow.h"
+#include "textdirection.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -166,6 +167,9 @@ void Application::joinFeatures()
     QObject::connect(menu.copy, &QAction::triggered, output, &PageOutput::copySelection);
     QObject::connect(menu.textWindow, &QAction::triggered, output, &PageOutput::openTextWindow);
     joinBookAdder();
+    // Hebrew, Arabic and Persian pages and notes stand against the right edge.
+    followTextDirection(controlOf<QPlainTextEdit>(*m_main, "txtMain"));
+    followTextDirection(controlOf<QPlainTextEdit>(*m_main, "txtNote"));
 }
 
 // File, "Add a &Book..." and "Remove This Book...", above "E&xit".

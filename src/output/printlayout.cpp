@@ -40,7 +40,10 @@ PrintTextLayout::PrintTextLayout(const QString &text, const QFont &font, QPaintD
     int sheet = 0;
     for (const QString &paragraph : text.split(lineBreak)) {
         auto layout = std::make_unique<QTextLayout>(paragraph, font, &device);
-        layout->setTextOption(wrapping);
+        // A Hebrew, Arabic or Persian paragraph is set from the right edge.
+        QTextOption option = wrapping;
+        option.setAlignment(paragraph.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+        layout->setTextOption(option);
         layout->beginLayout();
         int index = 0;
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {

@@ -4,6 +4,7 @@
 #include "clipboardtext.h"
 #include "dialogcontrols.h"
 #include "displaylook.h"
+#include "textdirection.h"
 #include "windowgeometry.h"
 
 #include <QKeyEvent>
@@ -23,6 +24,7 @@ TempWindow::TempWindow(
     txtTempWindow->setAccessibleName(QStringLiteral("Page copy"));
     txtTempWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtTempWindow->setTabChangesFocus(true);
+    followTextDirection(*txtTempWindow);
     placeInTwips(*txtTempWindow, 0, 0, 7815, 4575);
     applyDisplayFont(*txtTempWindow, display);
     txtTempWindow->setPlainText(pageText);
