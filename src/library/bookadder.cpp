@@ -89,6 +89,7 @@ void BookAdder::openWindow()
     connect(m_window, &AddBookWindow::fileRequested, this, &BookAdder::chooseFile);
     m_window->setBusy(m_run.isRunning());
     m_window->show();
+    m_window->activateWindow();
     listModules();
 }
 

@@ -1,5 +1,7 @@
 #include "printlayout.h"
 
+#include "scriptfonts.h"
+
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
@@ -39,10 +41,13 @@ PrintTextLayout::PrintTextLayout(const QString &text, const QFont &font, QPaintD
     double y = 0;
     int sheet = 0;
     for (const QString &paragraph : text.split(lineBreak)) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, font, &device);
-        // A Hebrew, Arabic or Persian paragraph is set from the right edge.
+        // A Hebrew, Arabic or Persian paragraph is set from the right edge,
+        // in the fonts of its script.
+        const bool rightToLeft = paragraph.isRightToLeft();
+        auto layout = std::make_unique<QTextLayout>(
+            paragraph, rightToLeft ? withScriptFonts(font, ScriptStyle::Sans) : font, &device);
         QTextOption option = wrapping;
-        option.setAlignment(paragraph.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+        option.setAlignment(rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
         layout->setTextOption(option);
         layout->beginLayout();
         int index = 0;

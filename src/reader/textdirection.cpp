@@ -1,5 +1,8 @@
 #include "textdirection.h"
 
+#include "scriptfonts.h"
+
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
@@ -9,8 +12,12 @@ namespace {
 void alignToText(QPlainTextEdit &box)
 {
     QTextDocument *document = box.document();
-    const Qt::Alignment side
-        = document->toPlainText().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft;
+    const bool rightToLeft = document->toPlainText().isRightToLeft();
+    const QFont font = rightToLeft ? withScriptFonts(box.font(), ScriptStyle::Serif)
+                                   : withoutScriptFonts(box.font());
+    if (font.families() != box.font().families())
+        box.setFont(font);
+    const Qt::Alignment side = rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
     QTextOption option = document->defaultTextOption();
     if (option.alignment() == side)
         return;

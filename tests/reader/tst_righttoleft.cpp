@@ -82,6 +82,9 @@ private slots:
             QCOMPARE(block.textDirection(), Qt::RightToLeft);
             QVERIFY2(lineStart(block) > 0.95, qPrintable(text));
         }
+        // Drawn in the Noto fonts of their scripts, which have every mark.
+        QCOMPARE(page->font().families().value(0), QStringLiteral("Noto Serif Hebrew"));
+
         // An English paragraph among them runs left to right; the box has one
         // side for all, that of its first paragraph.
         const QTextBlock english = blockStarting(page, m_english);
@@ -92,6 +95,7 @@ private slots:
         QPlainTextEdit *note = box("txtNote");
         QTest::keyClicks(note, QStringLiteral("my note"));
         QVERIFY(lineStart(note->document()->begin()) < 0.05);
+        QVERIFY(!note->font().families().contains(QStringLiteral("Noto Serif Hebrew")));
         note->clear();
         note->insertPlainText(QStringLiteral("הערה שלי")); // keyClicks types ASCII only
         QCOMPARE(note->document()->begin().textDirection(), Qt::RightToLeft);
