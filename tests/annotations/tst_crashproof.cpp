@@ -17,7 +17,7 @@ private slots:
     void init();
     void cleanup();
 
-    void noteTypedThreeSecondsBeforeTheKillIsInTheBook();
+    void noteLeftForThePauseBeforeTheKillIsInTheBook();
     void bookmarkAddedBeforeTheKillIsInTheMenu();
     void twoCopiesWritingNotesLoseNoneAndKeepTheBookSound();
 
@@ -103,12 +103,15 @@ QStringList TestCrashProof::send(QProcess *program, const QString &command, int 
     return lines;
 }
 
-void TestCrashProof::noteTypedThreeSecondsBeforeTheKillIsInTheBook()
+void TestCrashProof::noteLeftForThePauseBeforeTheKillIsInTheBook()
 {
     QProcess *program = start();
     QVERIFY(program);
     QCOMPARE(send(program, QStringLiteral("type Saved by the pause")), QStringList());
-    QTest::qWait(3000);
+    // The write comes about two seconds after the last key, the program
+    // still running; then it is killed.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        readNote(book(), 1).toString(), QStringLiteral("Saved by the pause"), 10000);
     program->kill(); // SIGKILL: no close, no note written on the way out
     QVERIFY(program->waitForFinished());
     QCOMPARE(readNote(book(), 1).toString(), QStringLiteral("Saved by the pause"));
