@@ -6,11 +6,11 @@
 set -uo pipefail
 compare=$1 import=$2 fixtures=$3
 if ! command -v node >/dev/null 2>&1; then
-    echo "SKIP: node is not installed"
+    echo "Skipped here: node is not installed"
     exit 77
 fi
 if [[ ! -f $fixtures/bigint.accdb || ! -f $fixtures/currency.accdb ]]; then
-    echo "SKIP: the shared Access fixtures are not here ($fixtures)"
+    echo "Skipped here: the shared Access fixtures are not here ($fixtures)"
     exit 77
 fi
 work=$(mktemp -d)
