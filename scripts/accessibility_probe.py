@@ -17,13 +17,16 @@ index's list "Headers", whose first line is that of the first verse:
 
     list 'Headers'  500 lines, first: ' Page: 1  1 In the beginning God created...'
 
-Last it opens Tools, "Find Your Note..." and BookMark, "Edit/Remove
-BookMarks" through their menu entries, as a screen reader user would, and
-checks that the note search box is read as "Find what:" and the bookmark
-list as "Bookmarks":
+Last it opens Tools, "Find Your Note...", BookMark, "Edit/Remove
+BookMarks" and File, "Add a Book..." through their menu entries, as a screen
+reader user would, and checks that the note search box is read as "Find
+what:", the bookmark list as "Bookmarks" and the Add a Book window's list and
+buttons by their names:
 
     text 'Find what:'
     list 'Bookmarks'
+    tree 'Bible modules on this computer'
+    push button 'Choose a File...'
 
 Exits 0 when all holds, 1 with the reason otherwise. Run by
 scripts/check-accessibility, which sets up the buses and starts the program.
@@ -47,8 +50,14 @@ WAIT_SECONDS = 15
 # A guard against a tree that never ends (a broken parent/child link).
 MAX_OBJECTS = 5000
 # The menu entries that open the windows, and the names their boxes are read by.
-MENU_ENTRIES = ("Find Your Note...", "Edit/Remove BookMarks")
-NAMED_BOXES = {"Find what:": "text", "Bookmarks": "list"}
+MENU_ENTRIES = ("Find Your Note...", "Edit/Remove BookMarks", "Add a Book...")
+NAMED_BOXES = {
+    "Find what:": "text",
+    "Bookmarks": "list",
+    "Bible modules on this computer": "tree",
+    "Choose a File...": "push button",
+    "Add the module chosen": "push button",
+}
 
 
 def find_application():
@@ -258,7 +267,8 @@ def main():
         for problem in problems:
             print("FAIL: " + problem, file=sys.stderr)
         return 1
-    print("OK: the note search box is read as 'Find what:', the bookmark list as 'Bookmarks'")
+    print("OK: the note search box is read as 'Find what:', the bookmark list as 'Bookmarks',")
+    print("    the Add a Book window's list and buttons by their names")
     return 0
 
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -271,6 +272,54 @@ private slots:
         QTest::keyClicks(note, QStringLiteral(", and more"));
         QVERIFY(main()->dataMain().commitNote());
         QCOMPARE(readNote(book, 1).toString(), QStringLiteral("first, being typed, and more"));
+    }
+
+    // The same with the real orvalis-import: a Markdown file, and the King
+    // James Bible from Debian's sword-text-kjv where it is installed.
+    void theImporterItselfMakesTheBooks()
+    {
+        m_app.reset();
+        m_folder.importCommand.program = QStringLiteral(ORVALIS_IMPORT_COMMAND);
+        m_app = m_folder.start();
+        QVERIFY(m_app);
+        QFile markdown(source(QStringLiteral("Hymns of Praise.md")));
+        QVERIFY(markdown.open(QIODevice::WriteOnly));
+        markdown.write("# Morning\n\nFirst hymn.\n\nSecond hymn.\n\n# Evening\n\nThird hymn.\n");
+        markdown.close();
+        QVERIFY(addFile(QStringLiteral("Hymns of Praise.md")));
+        QCOMPARE(
+            addedFiles(), QStringList({ ".Hymns of Praise.mdb.source", "Hymns of Praise.mdb" }));
+        QCOMPARE(m_app->library().book(1).NumberofParagraphs, qint16(3));
+        QCOMPARE(m_app->library().book(1).NumberofSections, qint16(2));
+        QVERIFY2(m_folder.prompts.texts().value(0).startsWith(
+                     QStringLiteral("3 paragraphs, 2 sections, printed pages 1-1")),
+            qPrintable(m_folder.prompts.texts().value(0)));
+        QCOMPARE(main()->dataMain().current()->body, QStringLiteral("First hymn."));
+
+        AddBookWindow *window = openWindow();
+        auto *modules = window->findChild<QTreeWidget *>(QStringLiteral("lstModules"));
+        const QLabel *status = window->findChild<QLabel *>(QStringLiteral("lblStatus"));
+        QTRY_VERIFY_WITH_TIMEOUT(modules->topLevelItemCount() > 0
+                || !status->text().startsWith(QStringLiteral("Looking")),
+            20000);
+        const QList<QTreeWidgetItem *> kjv
+            = modules->findItems(QStringLiteral("engKJV2006eb"), Qt::MatchExactly);
+        if (kjv.isEmpty())
+            QSKIP("Debian's sword-text-kjv is not installed");
+        modules->setCurrentItem(kjv[0]);
+        m_folder.prompts.messages.clear();
+        QSignalSpy addedBook(adder(), &BookAdder::bookAdded);
+        QList<int> shown;
+        window->findChild<QPushButton *>(QStringLiteral("cmdAdd"))->click();
+        connect(adder()->progress()->findChild<QProgressBar *>(QStringLiteral("barAdding")),
+            &QProgressBar::valueChanged, this, [&](int value) { shown.append(value); });
+        QVERIFY(addedBook.wait(60000));
+        QVERIFY2(
+            shown.size() >= 3 && shown.last() == 100, qPrintable(QString::number(shown.size())));
+        QVERIFY2(m_folder.prompts.texts().value(0).startsWith(
+                     QStringLiteral("31102 paragraphs, 1189 sections")),
+            qPrintable(m_folder.prompts.texts().value(0)));
+        QCOMPARE(bookMenu(), QStringList({ "Sample", "Hymns of Praise", "King James Version *" }));
     }
 
     void anAddedBookIsRemovedToTheTrashAndItsBookmarksAnswerNotFound()
