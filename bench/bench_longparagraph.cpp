@@ -94,8 +94,21 @@ void findNextInLongParagraphPage(benchmark::State &state)
     if (!bindLongBook(source, state))
         return;
     const ComposedPage page = composePage(source, 10);
+    // The page is the long paragraph cut at 31,500 characters: "end. and"
+    // (letter case ignored) stands every 58 characters up to its end.
+    const QString findText = QStringLiteral("end. and");
+    const qsizetype last = page.text.lastIndexOf(findText, -1, Qt::CaseInsensitive);
+    const qsizetype beforeLast
+        = last > 0 ? page.text.lastIndexOf(findText, last - 1, Qt::CaseInsensitive) : -1;
+    if (beforeLast < 30000 || nextInPage(page.text, beforeLast, findText) != last
+        || nextInPage(page.text, last, findText) != -1) {
+        state.SkipWithError("the page does not end with the occurrences this times");
+        return;
+    }
     for (auto _ : state) {
-        // The last occurrence on the page, then the miss past it.
-        benchmark::DoNotOptimize(nextInPage(page.text, 1, QStringLiteral("end. and")));
+        // From the one before it, Next selects the last occurrence on the
+        // page; from there, the next Next misses on the page.
+        benchmark::DoNotOptimize(nextInPage(page.text, beforeLast, findText));
+        benchmark::DoNotOptimize(nextInPage(page.text, last, findText));
     }
 }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
+
 // The notes on a whole book: every one of its paragraphs carries a note, in a
 // copy of the book, so the book itself is never written.
 namespace {
@@ -75,6 +77,35 @@ void noteSearchMiss(benchmark::State &state)
     for (auto _ : state) {
         source.find(DataSource::Find::First, *criterion);
         benchmark::DoNotOptimize(source.noMatch());
+    }
+}
+
+void noteSearchMissFirstAfterOpen(benchmark::State &state)
+{
+    NotedCopy copy(state);
+    if (!copy.ok())
+        return;
+    QString error;
+    const std::optional<Criterion> criterion
+        = NoteSearch::criterion(QStringLiteral("zqxj nothing"), &error);
+    for (auto _ : state) {
+        // The book is opened afresh, untimed; the first note search then
+        // folds every note before it can look, and that is timed.
+        state.PauseTiming();
+        auto source = std::make_unique<DataSource>();
+        if (!bind(source.get(), copy.path(), state))
+            return;
+        state.ResumeTiming();
+        source->find(DataSource::Find::First, *criterion);
+        benchmark::DoNotOptimize(source->noMatch());
+        state.PauseTiming();
+        const bool missed = source->noMatch();
+        source.reset(); // closes the book: the next one opens it again
+        state.ResumeTiming();
+        if (!missed) {
+            state.SkipWithError("the miss matched a note");
+            return;
+        }
     }
 }
 

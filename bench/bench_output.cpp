@@ -2,15 +2,14 @@
 #include "benchmarks.h"
 
 #include "books/datasource.h"
+#include "commondialog.h"
 #include "output/pageoutputtext.h"
 #include "output/textfileencoding.h"
 #include "output/wholefilewriter.h"
-#include "printlayout.h"
+#include "printtext.h"
 #include "reading/pagecomposer.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -40,6 +39,34 @@ QString largestPage()
 }
 
 const QString Caption = QStringLiteral("The Orvalis: King James Bible - Section: Psalms 78  p.721");
+
+// The print dialog answered with one copy to a PDF file; nothing else is asked.
+class PdfPrinterPrompts final : public Prompts {
+public:
+    explicit PdfPrinterPrompts(QString pdf)
+        : m_pdf(std::move(pdf))
+    {
+    }
+    void message(const QString &, MessageIcon) override { }
+    bool ask(const QString &) override { return false; }
+    std::optional<FontChoice> chooseFont(const FontChoice &) override { return std::nullopt; }
+    std::optional<quint32> chooseColor(quint32) override { return std::nullopt; }
+    std::optional<QString> saveFileName(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    bool choosePrinter(QPrinter &printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_pdf);
+        printer.setCopyCount(1);
+        return true;
+    }
+    void beep() override { }
+
+private:
+    QString m_pdf;
+};
 
 void exportLargestPage(benchmark::State &state, bool throughSaveFile)
 {
@@ -89,21 +116,17 @@ void printLargestPageToPdf(benchmark::State &state)
         return;
     }
     const QString text = printedPageText(page, 721);
+    // The page's print as File, Print makes it, through the program's cdlPrint.
+    PdfPrinterPrompts prompts(folder.filePath(QStringLiteral("page.pdf")));
+    CommonDialog cdlPrint(prompts);
+    if (!cdlPrint.ShowPrinter()) {
+        state.SkipWithError("cannot choose the PDF printer");
+        return;
+    }
     for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(folder.filePath(QStringLiteral("page.pdf")));
-        QPainter painter;
-        if (!painter.begin(&printer)) {
+        if (!PrintText(cdlPrint, text)) {
             state.SkipWithError("cannot print to a PDF file");
             break;
         }
-        const PrintTextLayout layout(text, printFont(), printer);
-        for (int sheet = 0; sheet < layout.sheetCount(); ++sheet) {
-            if (sheet > 0)
-                printer.newPage();
-            layout.draw(painter, layout.area().topLeft(), sheet);
-        }
-        painter.end();
     }
 }

@@ -50,15 +50,19 @@ void feastDocumentOfNineteen(benchmark::State &state);
 
 // The export of the largest page (31,500 characters) to a file, written whole
 // through a temporary file as the program does, and straight into the file
-// for comparison; and the print of that page as one PDF job.
+// for comparison; and the print of that page as one PDF job, by PrintText
+// through cdlPrint as File, Print makes it.
 void exportLargestPageSaveFile(benchmark::State &state);
 void exportLargestPageDirectWrite(benchmark::State &state);
 void printLargestPageToPdf(benchmark::State &state);
 
 // On a copy of the book with a note on every paragraph: the note search for
-// a text that no note holds, from the first row to the end; and the commit
-// of one edited note, as the note box makes it two seconds after typing.
+// a text that no note holds, from the first row to the end, in a book that
+// has been searched before, and as the first search after the book opened
+// (which folds the notes first); and the commit of one edited note, as the
+// note box makes it two seconds after typing.
 void noteSearchMiss(benchmark::State &state);
+void noteSearchMissFirstAfterOpen(benchmark::State &state);
 void noteWriteCommit(benchmark::State &state);
 // The search tools on the whole book. A seven-term query (love AND god OR
 // faith AND hope OR light AND dark OR peace) run by the engine, and the same
@@ -73,7 +77,8 @@ void fillHeadersToTheLimit(benchmark::State &state);
 void findNextInTenParagraphPage(benchmark::State &state);
 
 // A book with a 10 MB paragraph: its page (cut at the page limit), a
-// worst-case miss over it, and the in-page step of "&Next" on its page.
+// worst-case miss over it, and on its page the in-page steps of "&Next" that
+// select the last occurrence and then miss past it.
 void composeLongParagraphPage(benchmark::State &state);
 void findMissInLongParagraph(benchmark::State &state);
 void findNextInLongParagraphPage(benchmark::State &state);

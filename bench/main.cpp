@@ -34,6 +34,7 @@ const char StartImported[] = "StartWithBook/Imported";
 const char StartNativeMedian[] = "StartWithBook/Native/repeats:7";
 const char StartImportedMedian[] = "StartWithBook/Imported/repeats:7";
 const char NoteMiss[] = "NoteSearchMissAllNotesFilled";
+const char NoteMissFirst[] = "NoteSearchMissFirstAfterOpen";
 const char NoteWrite[] = "NoteWriteCommit";
 // The name under which its median is reported.
 const char NoteWriteMedian[] = "NoteWriteCommit/repeats:9";
@@ -107,6 +108,7 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark(ExportDirect, exportLargestPageDirectWrite)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(PrintPdf, printLargestPageToPdf)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(NoteMiss, noteSearchMiss)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(NoteMissFirst, noteSearchMissFirstAfterOpen)->Unit(kMillisecond);
     // Each write waits for the disk, whose time varies: the median of nine runs.
     benchmark::RegisterBenchmark(NoteWrite, noteWriteCommit)
         ->Unit(kMillisecond)
@@ -184,7 +186,7 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     std::fprintf(out, "A book with a 10 MB paragraph (the window must answer within 100 ms):\n");
     printTime(out, times, LongPage, "page of the 10 MB paragraph", 100);
     printTime(out, times, LongMiss, "* 30x[!#] #* over it", 100);
-    printTime(out, times, LongNext, "in-page Next on its page", 100);
+    printTime(out, times, LongNext, "in-page Next: last, then miss", 100);
     std::fprintf(out, "Feast wizard:\n");
     printTime(out, times, FeastTheme, "theme \"love\" + list of 500", 16);
     printTime(out, times, FeastDocument, "document of 19 writings", 5);
@@ -195,6 +197,7 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     printTime(out, times, PrintPdf, "print as one PDF job");
     std::fprintf(out, "Notes, every paragraph with a note:\n");
     printTime(out, times, NoteMiss, "note search miss, whole book", 16);
+    printTime(out, times, NoteMissFirst, "the same, first after the open", 16);
     printTime(out, times, NoteWriteMedian, "one note written (median)", 10);
     std::fprintf(out, "Search:\n");
     printTime(out, times, QueryEngine, "seven-term query, engine", 16);
