@@ -3,6 +3,7 @@
 #include "books/addedbooks.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 BookImportRun::BookImportRun(ImportCommand command, QObject *parent)
     : QObject(parent)
@@ -62,10 +63,16 @@ void BookImportRun::start(
 
 void BookImportRun::cancel()
 {
-    if (!m_running)
+    if (!m_running || m_cancelled)
         return;
     m_cancelled = true;
-    m_process.kill();
+    // Asked to stop, the importer removes its temporary file itself; one that
+    // does not stop soon is killed, and what it left is removed here.
+    m_process.terminate();
+    QTimer::singleShot(2000, &m_process, [this] {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.kill();
+    });
 }
 
 void BookImportRun::readOutput()

@@ -31,7 +31,8 @@ public:
 
     void start(const QString &source, const QString &target,
         const std::optional<QString> &password = std::nullopt);
-    // Stops the child and removes what it wrote; finished(Cancelled) follows.
+    // Stops the child (SIGTERM, then SIGKILL after 2 s) and removes what it
+    // wrote; finished(Cancelled) follows.
     void cancel();
     bool isRunning() const { return m_running; }
 
