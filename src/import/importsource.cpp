@@ -1,8 +1,12 @@
 #include "importsource.h"
 
 #include "bookwriter.h"
+#include "docxreader.h"
+#include "epubreader.h"
 #include "htmlreader.h"
 #include "markdownreader.h"
+#include "odtreader.h"
+#include "pdfreader.h"
 #include "sourcefile.h"
 #include "swordreader.h"
 #include "textreader.h"
@@ -55,7 +59,6 @@ bool findSourceKind(const QString &source, SourceKind *kind, QString *error)
 bool readSource(const QString &source, SourceKind kind, const QString &password, SourceBook *book,
     const ImportProgress &progress, ImportOutcome *outcome)
 {
-    Q_UNUSED(password)
     QString *error = &outcome->error;
     switch (kind) {
     case SourceKind::SwordModule:
@@ -67,11 +70,13 @@ bool readSource(const QString &source, SourceKind kind, const QString &password,
     case SourceKind::Html:
         return readHtml(source, book, progress, error);
     case SourceKind::Pdf:
+        return readPdf(source, password.toUtf8(), book, progress, error, &outcome->passwordNeeded);
     case SourceKind::Epub:
+        return readEpub(source, book, progress, error);
     case SourceKind::Odt:
+        return readOdt(source, book, progress, error);
     case SourceKind::Docx:
-        *error = QStringLiteral("this kind of document cannot be read yet");
-        return false;
+        return readDocx(source, book, progress, error);
     case SourceKind::Zip:
         *error = QStringLiteral("is a zip archive, not an EPUB, ODT or DOCX document");
         return false;
