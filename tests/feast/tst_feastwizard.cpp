@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSizeGrip>
@@ -214,18 +213,9 @@ void TestFeastWizard::proposesTheComingFeastOfToday_data()
     QTest::addColumn<QDate>("today");
     QTest::addColumn<QString>("proposed");
 
-    QTest::newRow("March 2") << QDate(2027, 3, 2) << "Loftiness (March 2)";
-    QTest::newRow("March 3") << QDate(2027, 3, 3) << "Splendor (March 21)";
-    QTest::newRow("March 21") << QDate(2027, 3, 21) << "Splendor (March 21)";
+    // The days and the Feasts they propose are tst_feastcalendar's table;
+    // here, the one the wizard's list shows chosen.
     QTest::newRow("March 22") << QDate(2027, 3, 22) << "Glory (April 9)";
-    QTest::newRow("May 8") << QDate(2027, 5, 8) << "Grandeur (May 17)";
-    QTest::newRow("April 28") << QDate(2027, 4, 28) << "Beauty (April 28)";
-    QTest::newRow("February 8, common year") << QDate(2027, 2, 8) << "Loftiness (March 2)";
-    QTest::newRow("February 12, common year") << QDate(2027, 2, 12) << "Loftiness (March 2)";
-    QTest::newRow("February 13, leap year") << QDate(2028, 2, 13) << "Loftiness (March 2)";
-    QTest::newRow("December 13") << QDate(2027, 12, 13) << "Honour (December 31)";
-    QTest::newRow("December 31") << QDate(2027, 12, 31) << "Honour (December 31)";
-    QTest::newRow("January 1") << QDate(2028, 1, 1) << "Sovereignty (January 19)";
 }
 
 // The design's table and its rule, for a community that keeps the older usage.
@@ -241,10 +231,9 @@ void TestFeastWizard::proposesTheComingFeastOfToday()
     QCOMPARE(control<QComboBox>(QStringLiteral("cmbFeastname"))->currentText(), proposed);
 }
 
-// The calendar observed since 2015 in the Badí' years 184 (Naw-Rúz on
-// March 21, 2027) and 185 (Naw-Rúz on March 20, 2028): the day before a
-// month, its first day and the day after it. The list shows the Feasts of the
-// year of the proposed one.
+// The calendar observed since 2015: the days around each month's start are
+// tst_feastcalendar's table; here, the proposed Feast and the list of its
+// year as the wizard shows them.
 void TestFeastWizard::proposesTheObservedFeastAroundEachMonthsStart_data()
 {
     QTest::addColumn<QDate>("today");
@@ -252,57 +241,8 @@ void TestFeastWizard::proposesTheObservedFeastAroundEachMonthsStart_data()
     QTest::addColumn<QString>("firstEntry");
     QTest::addColumn<QString>("lastEntry");
 
-    const char *names[] = { "Splendor", "Glory", "Beauty", "Grandeur", "Light", "Mercy", "Words",
-        "Perfection", "Names", "Might", "Will", "Knowledge", "Power", "Speech", "Questions",
-        "Honour", "Sovereignty", "Dominion", "Loftiness" };
-    struct Year {
-        QList<QDate> starts; // rows 1 to 19
-        QDate nextNawRuz;
-    };
-    const auto every19Days = [](QDate first, QDate loftiness) {
-        QList<QDate> starts;
-        for (int row = 0; row < 18; ++row)
-            starts.append(first.addDays(19 * row));
-        starts.append(loftiness);
-        return starts;
-    };
-    const Year years[] = {
-        { every19Days(QDate(2027, 3, 21), QDate(2028, 3, 1)), QDate(2028, 3, 20) },
-        { every19Days(QDate(2028, 3, 20), QDate(2029, 3, 1)), QDate(2029, 3, 20) },
-    };
-    // Spot checks of the hand-made lists against the published dates.
-    QCOMPARE(years[0].starts[15], QDate(2027, 12, 31)); // Honour
-    QCOMPARE(years[1].starts[3], QDate(2028, 5, 16)); // Grandeur
-    QCOMPARE(years[1].starts[17], QDate(2029, 2, 6)); // Dominion
-
-    const auto entry = [&](int row, QDate start) {
-        return QString::fromLatin1(names[row]) + QStringLiteral(" (")
-            + QLocale::c().toString(start, QStringLiteral("MMMM d")) + u')';
-    };
-    for (const Year &year : years) {
-        const QString first = entry(0, year.starts[0]);
-        const QString last = entry(18, year.starts[18]);
-        for (int row = 0; row < 19; ++row) {
-            const QDate start = year.starts[row];
-            const QString feast = entry(row, start);
-            QTest::addRow("%s", qPrintable(start.addDays(-1).toString(Qt::ISODate)))
-                << start.addDays(-1) << feast << first << last;
-            QTest::addRow("%s", qPrintable(start.toString(Qt::ISODate)))
-                << start << feast << first << last;
-            const QDate after = start.addDays(1);
-            if (row == 17) // the Intercalary Days: Loftiness by the fall-back
-                QTest::addRow("%s", qPrintable(after.toString(Qt::ISODate)))
-                    << after << entry(18, year.starts[18]) << first << last;
-            else if (row < 18)
-                QTest::addRow("%s", qPrintable(after.toString(Qt::ISODate)))
-                    << after << entry(row + 1, year.starts[row + 1]) << first << last;
-        }
-    }
     // The day after Loftiness proposes Splendor of the next year, 18 days on.
     QTest::newRow("2028-03-02") << QDate(2028, 3, 2) << "Splendor (March 20)"
-                                << "Splendor (March 20)"
-                                << "Loftiness (March 1)";
-    QTest::newRow("2029-03-02") << QDate(2029, 3, 2) << "Splendor (March 20)"
                                 << "Splendor (March 20)"
                                 << "Loftiness (March 1)";
 }
@@ -549,9 +489,9 @@ void TestFeastWizard::listCapsAtFiveHundredLines_data()
     QTest::addColumn<int>("listed");
     QTest::addColumn<QString>("caption");
 
+    // The rows up to and past the cap are tst_feastselection's table; here,
+    // a list that reached it, as the selection window shows it.
     QTest::newRow("700") << 700 << 500 << "Only 500 headers can be shown";
-    QTest::newRow("exactly 500") << 500 << 500 << "Only 500 headers can be shown";
-    QTest::newRow("499") << 499 << 499 << "Select those Writtings for your Feast";
 }
 
 void TestFeastWizard::listCapsAtFiveHundredLines()

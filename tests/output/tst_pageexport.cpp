@@ -108,21 +108,10 @@ void TestPageExport::exportWritesThePageAsShown_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray caption = "The Orvalis: The \"Hidden\" Words - Section: I";
-    QTest::newRow("no note") << 0
-                             << "\"" + caption
-            + "  pp.1-2\r\n\r\nHe said \"Be.\"\r\n\r\n\r\n\"\r\n";
-    QTest::newRow("one-character note")
-        << 1 << "\"" + caption + "  pp.2-3\r\n\r\nSecond\r\n\r\n\r\n\"\r\n";
+    // The bytes of every kind of page and note are tst_pageoutputtext's
+    // table; here, the caption, the page as shown and its row's note.
     QTest::newRow("two-character note")
         << 2 << "\"" + caption + "  pp.3-4\r\n\r\nThird\r\n\r\n\r\nYour Note:\r\nok\"\r\n";
-    QTest::newRow("quotes and a line break in the note") << 3
-                                                         << "\"" + caption
-            + "  pp.4-5\r\n\r\nFourth\r\n\r\n\r\nYour Note:\r\na \"note\"\r\nline two\"\r\n";
-    QTest::newRow("Windows-1252 letters and a no-break space")
-        << 4 << "\"" + caption + "  pp.5-6\r\n\r\nBah\xE1\x92\xED \x97\xA0light\r\n\r\n\r\n\"\r\n";
-    QTest::newRow("Greek as UTF-8 with a byte-order mark") << 5
-                                                           << "\xEF\xBB\xBF\"" + caption
-            + "  p.6\r\n\r\n" + QByteArray("λόγος") + "\r\n\r\n\r\n\"\r\n";
 }
 
 void TestPageExport::exportWritesThePageAsShown()

@@ -72,14 +72,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("accepted");
         QTest::addColumn<double>("page");
-        QTest::newRow("first page") << "3" << true << 3.0;
-        QTest::newRow("last page") << "165" << true << 165.0;
+        // The entries and the range are tst_gotoentry's table; here, one
+        // entry the dialog goes to and one it refuses.
         QTest::newRow("digits then letters") << "12abc" << true << 12.0;
-        QTest::newRow("fraction passes") << "12.5" << true << 12.5;
-        QTest::newRow("one below") << "2" << false << 0.0;
         QTest::newRow("one above") << "166" << false << 0.0;
-        QTest::newRow("zero") << "0" << false << 0.0;
-        QTest::newRow("no digits") << "abc" << false << 0.0;
     }
     void goReadsTheNumberAtTheStartOfTheEntry()
     {

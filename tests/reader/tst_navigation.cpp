@@ -93,12 +93,9 @@ void TestNavigation::pageSearchFindsTheNextPageWithAParagraph_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("a page with paragraphs") << 2 << QStringLiteral("three\n\nfour\n\n");
+    // The pages the search tries are tst_pagenavigation's table; here, the
+    // scroll bar's page search shown in the window.
     QTest::newRow("one page further") << 7 << QStringLiteral("five light\n\nsix\n\n");
-    QTest::newRow("five pages further") << 3 << QStringLiteral("five light\n\nsix\n\n");
-    QTest::newRow("ten pages further") << 20 << QStringLiteral("seven light\n\n");
-    QTest::newRow("eleven misses change nothing") << 19 << QStringLiteral("one\n\ntwo\n\n");
-    QTest::newRow("past the last page") << 31 << QStringLiteral("one\n\ntwo\n\n");
 }
 
 void TestNavigation::pageSearchFindsTheNextPageWithAParagraph()

@@ -1,5 +1,6 @@
 #include "feast/feastcalendar.h"
 
+#include <QLocale>
 #include <QTest>
 
 class TestFeastCalendar : public QObject {
@@ -11,6 +12,8 @@ private slots:
     void proposesTheComingFeast_data();
     void proposesTheComingFeast();
     void observedYearsBeginAtNawRuzAndEndWithLoftiness();
+    void proposesTheObservedFeastAroundEachMonthsStart_data();
+    void proposesTheObservedFeastAroundEachMonthsStart();
     void theFixedTableAndDaysBefore2015KeepTheTable();
 };
 
@@ -86,6 +89,85 @@ void TestFeastCalendar::observedYearsBeginAtNawRuzAndEndWithLoftiness()
     for (int row = 1; row < FeastCount; ++row)
         QCOMPARE(before[size_t(row)], feastStartDate(row, row >= 17 ? 2028 : 2027));
     QCOMPARE(before[19], QDate(2028, 3, 1));
+}
+
+// The calendar observed since 2015 in the Badí' years 184 (Naw-Rúz on
+// March 21, 2027) and 185 (Naw-Rúz on March 20, 2028): the day before a
+// month, its first day and the day after it. The list shows the Feasts of the
+// year of the proposed one.
+void TestFeastCalendar::proposesTheObservedFeastAroundEachMonthsStart_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("firstEntry");
+    QTest::addColumn<QString>("lastEntry");
+
+    const char *names[] = { "Splendor", "Glory", "Beauty", "Grandeur", "Light", "Mercy", "Words",
+        "Perfection", "Names", "Might", "Will", "Knowledge", "Power", "Speech", "Questions",
+        "Honour", "Sovereignty", "Dominion", "Loftiness" };
+    struct Year {
+        QList<QDate> starts; // rows 1 to 19
+        QDate nextNawRuz;
+    };
+    const auto every19Days = [](QDate first, QDate loftiness) {
+        QList<QDate> starts;
+        for (int row = 0; row < 18; ++row)
+            starts.append(first.addDays(19 * row));
+        starts.append(loftiness);
+        return starts;
+    };
+    const Year years[] = {
+        { every19Days(QDate(2027, 3, 21), QDate(2028, 3, 1)), QDate(2028, 3, 20) },
+        { every19Days(QDate(2028, 3, 20), QDate(2029, 3, 1)), QDate(2029, 3, 20) },
+    };
+    // Spot checks of the hand-made lists against the published dates.
+    QCOMPARE(years[0].starts[15], QDate(2027, 12, 31)); // Honour
+    QCOMPARE(years[1].starts[3], QDate(2028, 5, 16)); // Grandeur
+    QCOMPARE(years[1].starts[17], QDate(2029, 2, 6)); // Dominion
+
+    const auto entry = [&](int row, QDate start) {
+        return QString::fromLatin1(names[row]) + QStringLiteral(" (")
+            + QLocale::c().toString(start, QStringLiteral("MMMM d")) + u')';
+    };
+    for (const Year &year : years) {
+        const QString first = entry(0, year.starts[0]);
+        const QString last = entry(18, year.starts[18]);
+        for (int row = 0; row < 19; ++row) {
+            const QDate start = year.starts[row];
+            const QString feast = entry(row, start);
+            QTest::addRow("%s", qPrintable(start.addDays(-1).toString(Qt::ISODate)))
+                << start.addDays(-1) << feast << first << last;
+            QTest::addRow("%s", qPrintable(start.toString(Qt::ISODate)))
+                << start << feast << first << last;
+            const QDate after = start.addDays(1);
+            if (row == 17) // the Intercalary Days: Loftiness by the fall-back
+                QTest::addRow("%s", qPrintable(after.toString(Qt::ISODate)))
+                    << after << entry(18, year.starts[18]) << first << last;
+            else if (row < 18)
+                QTest::addRow("%s", qPrintable(after.toString(Qt::ISODate)))
+                    << after << entry(row + 1, year.starts[row + 1]) << first << last;
+        }
+    }
+    // The day after Loftiness proposes Splendor of the next year, 18 days on.
+    QTest::newRow("2028-03-02") << QDate(2028, 3, 2) << "Splendor (March 20)"
+                                << "Splendor (March 20)"
+                                << "Loftiness (March 1)";
+    QTest::newRow("2029-03-02") << QDate(2029, 3, 2) << "Splendor (March 20)"
+                                << "Splendor (March 20)"
+                                << "Loftiness (March 1)";
+}
+
+void TestFeastCalendar::proposesTheObservedFeastAroundEachMonthsStart()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, proposed);
+    QFETCH(QString, firstEntry);
+    QFETCH(QString, lastEntry);
+    const FeastList list = feastList(today, FeastDates::Observed);
+    QCOMPARE(list.entries.size(), FeastCount);
+    QCOMPARE(list.entries.value(list.proposed - 1), proposed);
+    QCOMPARE(list.entries.first(), firstEntry);
+    QCOMPARE(list.entries.last(), lastEntry);
 }
 
 void TestFeastCalendar::theFixedTableAndDaysBefore2015KeepTheTable()

@@ -45,6 +45,10 @@ void TestPageOutputText::exportedFileBytes_data()
         << "a \"note\""
         << QByteArray("\"The \"Hidden\" Words\r\n\r\nHe said \"Be.\"\r\nYour Note:\r\n"
                       "a \"note\"\"\r\n");
+    QTest::newRow("a line break in the note")
+        << "Book"
+        << "Text."
+        << "one\r\ntwo" << QByteArray("\"Book\r\n\r\nText.\r\nYour Note:\r\none\r\ntwo\"\r\n");
     QTest::newRow("Windows-1252 letters")
         << QString::fromUtf8("Bahá’í") << QString::fromUtf8("A — B") << QString()
         << QByteArray("\"Bah\xE1\x92\xED\r\n\r\nA \x97 B\r\n\"\r\n");

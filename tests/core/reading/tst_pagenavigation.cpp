@@ -78,8 +78,10 @@ void TestPageNavigation::pageSearchTriesUpToTenFurtherPages_data()
 
     QTest::newRow("a page with paragraphs") << 2 << QStringLiteral("three") << 1;
     QTest::newRow("one page further") << 7 << QStringLiteral("five light") << 2;
+    QTest::newRow("five pages further") << 3 << QStringLiteral("five light") << 6;
     QTest::newRow("ten pages further") << 20 << QStringLiteral("seven light") << 11;
     QTest::newRow("eleven misses change nothing") << 19 << QStringLiteral("one") << 11;
+    QTest::newRow("past the last page") << 31 << QStringLiteral("one") << 11;
 }
 
 void TestPageNavigation::pageSearchTriesUpToTenFurtherPages()
