@@ -171,9 +171,10 @@ void BookAdder::addSource(const QString &source)
         return;
     }
     QDir().mkpath(library.addedFolder());
+    // The main window's, not the Add a Book window's: that one may be closed
+    // while the import goes on.
     if (!m_progress) {
-        m_progress = new AddBookProgress(
-            m_window ? static_cast<QWidget *>(m_window.data()) : m_host.frame());
+        m_progress = new AddBookProgress(m_host.frame());
         connect(m_progress, &AddBookProgress::cancelRequested, &m_run, &BookImportRun::cancel);
     }
     startImport(std::nullopt);
@@ -198,7 +199,7 @@ void BookAdder::onImportFinished(const BookImportRun::Result &result)
     case BookImportRun::Outcome::Cancelled:
         break;
     case BookImportRun::Outcome::PasswordNeeded: {
-        m_progress->hide();
+        endAdding();
         const QString question = m_password
             ? QStringLiteral("The password is not right.\r\n\r\nType the password of %1:")
             : QStringLiteral("%1 is protected by a password.\r\n\r\nType its password:");
@@ -210,7 +211,7 @@ void BookAdder::onImportFinished(const BookImportRun::Result &result)
         break;
     }
     case BookImportRun::Outcome::Failed:
-        m_progress->hide();
+        endAdding();
         m_prompts.message(
             QStringLiteral("%1 cannot be added as a book:\r\n%2").arg(sourceName(), result.error),
             MessageIcon::Information);

@@ -197,6 +197,32 @@ private slots:
         QVERIFY(m_folder.prompts.messages.isEmpty());
     }
 
+    void closingTheWindowLetsTheImportEnd()
+    {
+        writeSource(QStringLiteral("Epistles.txt"), QStringLiteral("Epistles"));
+        AddBookWindow *window = openWindow();
+        QSignalSpy addedBook(adder(), &BookAdder::bookAdded);
+        m_folder.prompts.openNames.push_back(source(QStringLiteral("Epistles.txt")));
+        window->findChild<QPushButton *>(QStringLiteral("cmdChooseFile"))->click();
+        window->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+        QVERIFY(addedBook.wait(20000));
+        QTRY_VERIFY(!adder()->window()); // closed and gone, the import ended all the same
+        QCOMPARE(bookMenu(), QStringList({ "Sample", "Epistles *" }));
+
+        // And a failure is still told.
+        writeSource(QStringLiteral("broken.txt"), QStringLiteral("Broken"));
+        window = openWindow();
+        QSignalSpy ended(adder(), &BookAdder::addingEnded);
+        m_folder.prompts.messages.clear();
+        m_folder.prompts.openNames.push_back(source(QStringLiteral("broken.txt")));
+        window->findChild<QPushButton *>(QStringLiteral("cmdChooseFile"))->click();
+        window->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
+        QTRY_VERIFY(!adder()->window());
+        QVERIFY(!ended.isEmpty() || ended.wait(20000));
+        QCOMPARE(m_folder.prompts.texts().size(), 1);
+        QVERIFY(!adder()->progress()->isVisible());
+    }
+
     void aFailedImportIsToldAndLeavesNothing()
     {
         writeSource(QStringLiteral("broken.txt"), QStringLiteral("Broken"));
