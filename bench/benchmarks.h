@@ -92,3 +92,9 @@ void importAccessFixtureInChild(benchmark::State &state, const char *fixture);
 // own file, or as the twin of an Access original that has not changed.
 void startWithNativeBook(benchmark::State &state);
 void startWithImportedBook(benchmark::State &state);
+
+// A document made into a book by orvalis-import in a child process, against
+// the usual tool reading the same file: a 300-page PDF (pdftotext) and a
+// 2 MB DOCX (pandoc -t plain). Both files are made once per run.
+enum class DocumentBench { PdfImport, PdfPdftotext, DocxImport, DocxPandoc };
+void importDocumentInChild(benchmark::State &state, DocumentBench which);

@@ -28,6 +28,10 @@ const char ImportNorthwind[] = "ImportAccess/Northwind.mdb";
 const char ImportNwind[] = "ImportAccess/nwind.mdb";
 const char ImportIndexCodes[] = "ImportAccess/testIndexCodesV1997.mdb";
 const char ImportNorthwindChild[] = "ImportAccessInChild/Northwind.mdb";
+const char PdfImport[] = "Document/Pdf300Pages/OrvalisImport";
+const char PdfText[] = "Document/Pdf300Pages/Pdftotext";
+const char DocxImport[] = "Document/Docx2MB/OrvalisImport";
+const char DocxPandoc[] = "Document/Docx2MB/PandocPlain";
 const char StartNative[] = "StartWithBook/Native";
 const char StartImported[] = "StartWithBook/Imported";
 // A shared machine's load moves single runs by some 10 %: the median of 7.
@@ -127,6 +131,14 @@ void registerBenchmarks()
         ->Unit(kMillisecond);
     benchmark::RegisterBenchmark(ImportNorthwindChild, importAccessFixtureInChild, "Northwind.mdb")
         ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(PdfImport, importDocumentInChild, DocumentBench::PdfImport)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(PdfText, importDocumentInChild, DocumentBench::PdfPdftotext)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(DocxImport, importDocumentInChild, DocumentBench::DocxImport)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(DocxPandoc, importDocumentInChild, DocumentBench::DocxPandoc)
+        ->Unit(kMillisecond);
     benchmark::RegisterBenchmark(StartNative, startWithNativeBook)
         ->Unit(kMillisecond)
         ->Repetitions(7)
@@ -215,6 +227,13 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     printPerRow(out, times, ImportIndexCodes, "testIndexCodesV1997, per row", 1536);
     printPerRow(out, times, ImportNorthwind, "Northwind.mdb, per row", 3204);
     printPerRow(out, times, ImportNwind, "nwind.mdb, per row", 4032);
+    std::fprintf(out, "Documents into books by orvalis-import, against the usual tools:\n");
+    printTime(out, times, PdfImport, "300-page PDF into a book", 5000);
+    printTime(out, times, PdfText, "the same PDF by pdftotext");
+    printRatio(out, times, "orvalis-import / pdftotext", PdfImport, PdfText);
+    printTime(out, times, DocxImport, "2 MB DOCX into a book", 2000);
+    printTime(out, times, DocxPandoc, "the same DOCX by pandoc -t plain");
+    printRatio(out, times, "orvalis-import / pandoc", DocxImport, DocxPandoc);
     std::fprintf(out, "Start-up's library with one book (target: imported within 10 %%):\n");
     printTime(out, times, StartNativeMedian, "native book (median)");
     printTime(out, times, StartImportedMedian, "imported book, twin unchanged (median)");
