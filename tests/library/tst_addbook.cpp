@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -346,6 +347,26 @@ private slots:
                      QStringLiteral("31102 paragraphs, 1189 sections")),
             qPrintable(m_folder.prompts.texts().value(0)));
         QCOMPARE(bookMenu(), QStringList({ "Sample", "Hymns of Praise", "King James Version *" }));
+    }
+
+    void anEncryptedPdfIsAddedWithItsPasswordByTheImporterItself()
+    {
+        m_app.reset();
+        m_folder.importCommand.program = QStringLiteral(ORVALIS_IMPORT_COMMAND);
+        m_app = m_folder.start();
+        QVERIFY(m_app);
+        // The import tests' own fixture: qpdf's copy of their sample PDF, password "sesame".
+        const QString pdf = QFileInfo(QStringLiteral(ORVALIS_FAKE_IMPORT)).absolutePath()
+            + QStringLiteral("/../import/fixtures/encrypted.pdf");
+        if (!QFile::exists(pdf))
+            QSKIP("the import tests' encrypted.pdf is not there");
+        QVERIFY(QFile::copy(pdf, source(QStringLiteral("encrypted.pdf"))));
+        m_folder.prompts.passwords = { QStringLiteral("sesam"), QStringLiteral("sesame") };
+        QVERIFY(addFile(QStringLiteral("encrypted.pdf")));
+        QCOMPARE(m_folder.prompts.passwordsAsked.size(), 2);
+        QCOMPARE(m_folder.prompts.texts(),
+            QStringList { "21 paragraphs, 5 sections, printed pages 0-8 from the document" });
+        QCOMPARE(addedFiles(), QStringList({ ".encrypted.mdb.source", "encrypted.mdb" }));
     }
 
     void anAddedBookIsRemovedToTheTrashAndItsBookmarksAnswerNotFound()
