@@ -83,6 +83,21 @@ void readRightToLeft(PdfLine *line, const std::vector<QString> &words)
     line->rightToLeft = true;
 }
 
+// A note's mark: digits (or an asterisk) set smaller and raised, right
+// after a word ("multiply" "1" ".").
+bool isNoteMark(const Poppler::TextBox &word, const QRectF &before)
+{
+    const QString text = word.text();
+    if (text.isEmpty() || before.isNull() || !std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c.isDigit() || c == u'*';
+        }))
+        return false;
+    const QRectF box = word.boundingBox();
+    return box.height() < 0.8 * before.height()
+        && box.bottom() < before.bottom() - 0.15 * before.height()
+        && std::abs(box.left() - before.right()) < 0.5 * before.height();
+}
+
 // The page's words as lines, in the text layout's reading order: a line
 // goes on to the next word where the layout links them, or where the next
 // word stands on the same baseline a little further right (a justified
@@ -97,11 +112,15 @@ std::vector<PdfLine> pageLines(const Poppler::Page &page)
     for (size_t i = 0; i < words.size(); ++i) {
         const Poppler::TextBox &word = *words[i];
         const QRectF box = word.boundingBox();
-        line.text += word.text();
+        const bool glueBefore = glued;
+        const QString text = glueBefore && i > 0 && isNoteMark(word, words[i - 1]->boundingBox())
+            ? QString()
+            : word.text();
+        line.text += text;
         if (glued && !lineWords.empty())
-            lineWords.back() += word.text();
+            lineWords.back() += text;
         else
-            lineWords.push_back(word.text());
+            lineWords.push_back(text);
         glued = false;
         line.box = line.box.isNull() ? box : line.box.united(box);
         bool lineGoesOn = false;

@@ -81,11 +81,8 @@ void TestPdfReader::readsTheSampleAsItsSource()
     const std::vector<SourceParagraph> odt = withoutCells(source);
     QCOMPARE(pdf.size(), odt.size());
     for (size_t i = 0; i < pdf.size(); ++i) {
-        QString body = pdf[i].body;
-        // The footnote's text is left out; its mark stays, a digit after the word.
-        static const QRegularExpression mark(QStringLiteral("(\\p{L})1\\.$"));
-        body.replace(mark, QStringLiteral("\\1."));
-        QCOMPARE(body, odt[i].body);
+        // The footnote is left out, its text and its mark.
+        QCOMPARE(pdf[i].body, odt[i].body);
         QCOMPARE(pdf[i].page, odt[i].page);
         // The title page has no outline entry: its label "i" stands there.
         QCOMPARE(pdf[i].section, i == 0 ? QStringLiteral("i") : odt[i].section);
@@ -138,6 +135,9 @@ void TestPdfReader::readsTheSampleAsPdftotextDoes()
     }
     static const QRegularExpression hyphen(QStringLiteral("(\\p{L})-\\n(\\p{Ll})"));
     text.replace(hyphen, QStringLiteral("\\1\\2"));
+    // The book leaves out the footnote's mark, the raised "1" after a word.
+    static const QRegularExpression mark(QStringLiteral("(\\p{L})1\\."));
+    text.replace(mark, QStringLiteral("\\1."));
     text = text.simplified();
     const SourceBook book = readSample(QStringLiteral("sample.pdf"));
     QVERIFY(!book.paragraphs.empty());
