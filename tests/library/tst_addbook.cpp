@@ -4,6 +4,7 @@
 #include "bookadder.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
+#include "settings/settingsstore.h"
 #include "testbook.h"
 #include "testprogramfolder.h"
 
@@ -403,12 +404,30 @@ private slots:
         QCOMPARE(m_app->library().CurrentBook, 0);
         QVERIFY(m_folder.prompts.messages.isEmpty());
 
-        // Choosing the book again, as a bookmark into it does, says it has gone.
-        m_app->library();
-        main()->DoBookChange(1);
+        // A bookmark into it is kept, and says the book is not found, as for
+        // any book that has gone: the reader stays on the open book.
+        m_app.reset();
+        m_folder.store().setText(QStringLiteral("BookMarkText0"), QStringLiteral("A prayer"));
+        m_folder.store().setText(QStringLiteral("BookMarkBook0"), QStringLiteral("Prayers"));
+        m_folder.store().setText(QStringLiteral("BookMarkID0"), QStringLiteral("2"));
+        m_folder.store().setText(QStringLiteral("BookMarkPage0"), QStringLiteral("2"));
+        QVERIFY(m_folder.store().sync());
+        m_app = m_folder.start();
+        QVERIFY(m_app);
+        QVERIFY(addFile(QStringLiteral("prayers.txt")));
+        m_folder.prompts.answers = { true };
+        main()->menu().file->aboutToShow();
+        adder()->removeCommand()->trigger();
+        QVERIFY(!QFile::exists(book));
+        m_folder.prompts.messages.clear();
+        main()->menu().bookmark->actions()[3]->trigger();
+        QCOMPARE(main()->menu().bookmark->actions()[3]->text(), QStringLiteral("A prayer"));
         QCOMPARE(m_app->library().CurrentBook, 0);
+        QCOMPARE(m_folder.prompts.texts().size(), 1);
         QCOMPARE(m_folder.prompts.texts().value(0).section(u'\n', 1),
             QStringLiteral("prayers.mdb: file not found"));
+        QCOMPARE(m_folder.store().text(QStringLiteral("BookMarkBook0"), QString()),
+            QStringLiteral("Prayers"));
     }
 };
 
