@@ -2,9 +2,12 @@
 
 #include "notespacing.h"
 #include "pagelayout.h"
+#include "swordverses.h"
 
 #include <localemgr.h>
 #include <markupfiltmgr.h>
+#include <osislemma.h>
+#include <osismorph.h>
 #include <swfilter.h>
 #include <swlog.h>
 #include <swmgr.h>
@@ -14,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -53,6 +57,13 @@ public:
     }
 };
 
+NoteSpacingFilter &noteSpacing()
+{
+    // Lives as long as the process: the libraries hold it in their chains.
+    static NoteSpacingFilter filter;
+    return filter;
+}
+
 std::unique_ptr<sword::SWMgr> openLibrary()
 {
     // The library's own warnings would reach our one line on standard error.
@@ -61,6 +72,26 @@ std::unique_ptr<sword::SWMgr> openLibrary()
     for (const auto &option : TextOnly)
         library->setGlobalOption(option[0], option[1]);
     return library;
+}
+
+// Plain text only, with the words beside notes kept apart, each linked
+// entry once.
+void prepareModule(sword::SWModule &module)
+{
+    module.addRawFilter(&noteSpacing());
+    // Modules give lemmas and morphology the library's plain text would show
+    // (a second lemma without its "strong:" prefix, as "<H2416>") unless
+    // these filters take them out, whether the module names them or not.
+    if (module.getMarkup() == sword::FMT_OSIS) {
+        static sword::OSISLemma lemmas;
+        static sword::OSISMorph morphology;
+        lemmas.setOptionValue("Off");
+        morphology.setOptionValue("Off");
+        module.addOptionFilter(&lemmas);
+        module.addOptionFilter(&morphology);
+    }
+    module.setSkipConsecutiveLinks(true);
+    module.setProcessEntryAttributes(false);
 }
 
 QString typeName(const sword::SWModule &module)
@@ -134,34 +165,55 @@ private:
     int m_reported = -1;
 };
 
-void readVerses(
-    sword::SWModule &module, bool bible, SourceBook *book, const ImportProgress &progress)
+// The book names of a module keyed by verse: in its language where the
+// library has a locale for it, else in English.
+class BookNames {
+public:
+    explicit BookNames(sword::SWModule &module)
+        : m_key(dynamic_cast<sword::VerseKey *>(module.createKey()))
+    {
+        const char *language = module.getLanguage();
+        m_translated = language && *language && QLatin1String(language) != "en"
+            && sword::LocaleMgr::getSystemLocaleMgr()->getLocale(language);
+        if (m_translated)
+            m_key->setLocale(language);
+    }
+    const QString &of(int testament, int book)
+    {
+        if (testament != m_testament || book != m_book) {
+            m_testament = testament;
+            m_book = book;
+            m_key->setTestament(char(testament));
+            m_key->setBook(char(book));
+            m_name = fromLibrary(m_key->getBookName());
+            if (!m_translated)
+                m_name = englishBookName(m_name);
+        }
+        return m_name;
+    }
+
+private:
+    std::unique_ptr<sword::VerseKey> m_key;
+    bool m_translated = false;
+    int m_testament = -1;
+    int m_book = -1;
+    QString m_name;
+};
+
+// A Bible: one verse a paragraph, "Book Chapter" on each chapter's first;
+// a commentary: one entry a paragraph, "Book Chapter:Verse" on each.
+void addVerses(
+    sword::SWModule &module, bool bible, std::vector<SwordVerse> &verses, SourceBook *book)
 {
-    std::unique_ptr<sword::SWKey> created(module.createKey());
-    module.setKey(*created);
-    auto *key = dynamic_cast<sword::VerseKey *>(module.getKey());
-    const char *language = module.getLanguage();
-    const bool translated = language && *language && QLatin1String(language) != "en"
-        && sword::LocaleMgr::getSystemLocaleMgr()->getLocale(language);
-    if (translated)
-        key->setLocale(language);
-    key->setIntros(false);
-
-    module.setPosition(sword::BOTTOM);
-    const long last = key->getIndex();
-    module.setPosition(sword::TOP);
-    ProgressSteps steps(progress, key->getIndex(), last);
-
+    BookNames names(module);
     QString currentChapter;
-    for (; !module.popError(); module.increment()) {
-        steps.at(key->getIndex());
-        const QString text = plainText(module.renderText());
+    for (SwordVerse &verse : verses) {
+        const QString text = QString::fromUtf8(verse.text).simplified();
+        verse.text.clear();
         if (text.isEmpty())
             continue;
-        QString bookName = fromLibrary(key->getBookName());
-        if (!translated)
-            bookName = englishBookName(bookName);
-        const QString chapter = bookName + u' ' + QString::number(key->getChapter());
+        const QString chapter
+            = names.of(verse.testament, verse.book) + u' ' + QString::number(verse.chapter);
         SourceParagraph paragraph;
         if (chapter != currentChapter) {
             currentChapter = chapter;
@@ -169,13 +221,34 @@ void readVerses(
                 paragraph.section = chapter;
         }
         if (bible) {
-            paragraph.body = QString::number(key->getVerse()) + u' ' + text;
+            paragraph.body = QString::number(verse.verse)
+                + (verse.lastVerse ? u'-' + QString::number(verse.lastVerse) : QString()) + u' '
+                + text;
         } else {
-            paragraph.section = chapter + u':' + QString::number(key->getVerse());
+            paragraph.section = chapter + u':' + QString::number(verse.verse);
             paragraph.body = text;
         }
         book->paragraphs.push_back(std::move(paragraph));
     }
+}
+
+SwordVerseRange verseRange(sword::SWModule &module)
+{
+    std::unique_ptr<sword::SWKey> created(module.createKey());
+    module.setKey(*created);
+    auto *key = dynamic_cast<sword::VerseKey *>(module.getKey());
+    key->setIntros(false);
+    module.setPosition(sword::TOP);
+    SwordVerseRange range;
+    range.first = key->getIndex();
+    module.setPosition(sword::BOTTOM);
+    range.last = key->getIndex();
+    return range;
+}
+
+int workerCount()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
 }
 
 // Lexicons, daily devotionals and general books: one entry a paragraph.
@@ -213,13 +286,12 @@ std::vector<SwordModuleInfo> listSwordModules()
 bool readSword(
     const QString &name, SourceBook *book, const ImportProgress &progress, QString *error)
 {
-    // Outlives the library, which holds it in the module's chain.
-    NoteSpacingFilter noteSpacing;
-    const std::unique_ptr<sword::SWMgr> library = openLibrary();
-    sword::SWModule *module = library->getModule(name.toUtf8().constData());
+    const QByteArray moduleName = name.toUtf8();
+    std::unique_ptr<sword::SWMgr> library = openLibrary();
+    sword::SWModule *module = library->getModule(moduleName.constData());
     if (!module) {
         const bool configured = library->config
-            && library->config->getSections().find(name.toUtf8().constData())
+            && library->config->getSections().find(moduleName.constData())
                 != library->config->getSections().end();
         *error = configured ? QStringLiteral("the SWORD library cannot read this module")
                             : QStringLiteral("no SWORD module of that name is installed");
@@ -229,23 +301,59 @@ bool readSword(
         *error = QStringLiteral("the module is locked: it needs an unlock key from its publisher");
         return false;
     }
-    module->addRawFilter(&noteSpacing);
-    module->setSkipConsecutiveLinks(true);
-    module->setProcessEntryAttributes(false);
-
+    prepareModule(*module);
     book->name = fromLibrary(module->getDescription());
-    const QString type = typeName(*module);
+    if (book->name.isEmpty())
+        book->name = name;
+    const bool bible = typeName(*module) == QLatin1String("Bible");
     std::unique_ptr<sword::SWKey> probe(module->createKey());
-    if (dynamic_cast<sword::VerseKey *>(probe.get()))
-        readVerses(*module, type == QLatin1String("Bible"), book, progress);
-    else
+    if (!dynamic_cast<sword::VerseKey *>(probe.get())) {
         readEntries(*module, book, progress);
+    } else {
+        const SwordVerseRange range = verseRange(*module);
+        // The children open the library anew: none may share this one's open
+        // files, whose read positions would move under the others.
+        library.reset();
+        bool childFailed = false;
+        std::optional<std::vector<SwordVerse>> verses = readSwordVersesInWorkers(
+            range, workerCount(),
+            [&]() -> sword::SWModule * {
+                static std::unique_ptr<sword::SWMgr> own = openLibrary();
+                sword::SWModule *opened = own->getModule(moduleName.constData());
+                if (opened)
+                    prepareModule(*opened);
+                return opened;
+            },
+            progress, &childFailed);
+        if (childFailed) {
+            *error = QStringLiteral("the SWORD library stopped while reading this module");
+            return false;
+        }
+        library = openLibrary();
+        module = library->getModule(moduleName.constData());
+        if (!module) {
+            *error = QStringLiteral("the SWORD library cannot read this module");
+            return false;
+        }
+        prepareModule(*module);
+        if (!verses) { // no child could be started: read here
+            verses.emplace();
+            verseRange(*module);
+            readSwordVerses(
+                *module, range.first, range.last,
+                [&](SwordVerse &&verse) { verses->push_back(std::move(verse)); },
+                [&](long index) {
+                    if (progress)
+                        progress(int(
+                            (index - range.first) * 100 / std::max(1L, range.last - range.first)));
+                });
+        }
+        addVerses(*module, bible, *verses, book);
+    }
     if (book->paragraphs.empty()) {
         *error = QStringLiteral("the module holds no text that the SWORD library can read");
         return false;
     }
-    if (book->name.isEmpty())
-        book->name = name;
     layOutPages(book);
     return true;
 }
