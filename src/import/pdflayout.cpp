@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -265,6 +266,17 @@ void composeParagraphs(const std::vector<PdfPage> &pages, SourceBook *book)
     bool open = false;
     const PdfLine *previous = nullptr;
     double previousColumnRight = 0;
+    // The furthest right edge of the lines by where they start, in steps of
+    // half a line's height.
+    std::map<int, double> rightEdges;
+    for (const PdfPage &page : pages) {
+        for (const PdfLine &line : page.lines) {
+            if (line.dropped)
+                continue;
+            double &edge = rightEdges[int(line.box.left() / (0.5 * body))];
+            edge = std::max(edge, line.box.right());
+        }
+    }
     auto close = [&] {
         if (open && !current.body.isEmpty())
             book->paragraphs.push_back(std::move(current));
@@ -278,11 +290,21 @@ void composeParagraphs(const std::vector<PdfPage> &pages, SourceBook *book)
             if (line.dropped)
                 continue;
             // The right edge of this line's column: the furthest any line
-            // that starts near it on this page reaches.
+            // that starts near it on this page reaches, or on any page where
+            // this one has too few such lines to tell.
             double columnRight = line.box.right();
+            int near = 0;
             for (const PdfLine &other : page.lines) {
-                if (!other.dropped && std::abs(other.box.left() - line.box.left()) < 3 * body)
+                if (!other.dropped && std::abs(other.box.left() - line.box.left()) < 3 * body) {
                     columnRight = std::max(columnRight, other.box.right());
+                    ++near;
+                }
+            }
+            if (near < 3) {
+                const int bucket = int(line.box.left() / (0.5 * body));
+                for (auto it = rightEdges.lower_bound(bucket - 6);
+                     it != rightEdges.end() && it->first <= bucket + 6; ++it)
+                    columnRight = std::max(columnRight, it->second);
             }
             bool startsNew = !open || !line.section.isEmpty();
             if (!startsNew && previous) {

@@ -40,6 +40,7 @@ class TestPdfReader : public QObject {
 private slots:
     void readsTheSampleAsItsSource();
     void readsTheSampleAsPdftotextDoes();
+    void numbersThePagesWhereTheFileHasNoLabels();
     void asksForThePassword_data();
     void asksForThePassword();
     void refusesBadFiles_data();
@@ -143,6 +144,49 @@ void TestPdfReader::readsTheSampleAsPdftotextDoes()
     QVERIFY(!book.paragraphs.empty());
     for (const SourceParagraph &paragraph : book.paragraphs)
         QVERIFY2(text.contains(paragraph.body), qPrintable(paragraph.body));
+}
+
+// Qt's PDF writer records neither page labels nor an outline: the pages
+// are the PDF's own numbers, and no line is a section's heading.
+void TestPdfReader::numbersThePagesWhereTheFileHasNoLabels()
+{
+    const QString path = m_dir.filePath(QStringLiteral("plain.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setTitle(QStringLiteral("Three Plain Pages"));
+        QPainter painter(&writer);
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(12);
+        painter.setFont(font);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                writer.newPage();
+            const QStringList lines { { "Of beginnings", "Of measures", "Of endings" } };
+            painter.drawText(60, 100, lines[page - 1]);
+            painter.drawText(60, 140,
+                QStringLiteral("These are the words on page %1, a line that reaches").arg(page));
+            painter.drawText(60, 154, QStringLiteral("the margin, and this one ends short."));
+        }
+    }
+    SourceBook book;
+    QString error;
+    QVERIFY2(readPdf(path, {}, &book, {}, &error), qPrintable(error));
+    QCOMPARE(book.name, QStringLiteral("Three Plain Pages"));
+    QCOMPARE(bookLines(book),
+        QStringList({ "Of beginnings",
+            "These are the words on page 1, a line that reaches the margin, and this one ends "
+            "short.",
+            "Of measures",
+            "These are the words on page 2, a line that reaches the margin, and this one ends "
+            "short.",
+            "Of endings",
+            "These are the words on page 3, a line that reaches the margin, and this one ends "
+            "short." }));
+    QList<int> printed;
+    for (const SourceParagraph &paragraph : book.paragraphs)
+        printed << paragraph.page;
+    QCOMPARE(printed, QList<int>({ 1, 1, 2, 2, 3, 3 }));
 }
 
 void TestPdfReader::asksForThePassword_data()
