@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -49,6 +50,7 @@ Application::~Application()
 
 bool Application::StartApplication()
 {
+    m_library.setClock(m_clock);
     if (!m_library.FindBooks(m_places)) {
         m_prompts.message(
             LibraryMessages::noBookFound(m_places.searchOrder()), MessageIcon::Exclamation);
@@ -79,6 +81,7 @@ void Application::openAccessBooksThroughTwins()
         return;
     m_importedBooks = std::make_unique<ImportedBooks>(
         m_places.userDataFolder + QStringLiteral("/imported"), m_importCommand);
+    m_importedBooks->setClock(m_clock);
     m_importedBooks->progress.slow = [this](const QString &accessPath) {
         if (!m_importProgress)
             m_importProgress = std::make_unique<ImportProgress>();
@@ -142,9 +145,9 @@ void Application::tellAboutCarriedNotes(const QString &accessPath, const TwinOut
                     .arg(twin.notesChangedInBoth);
     if (twin.notesWithoutParagraph > 0)
         text += QStringLiteral("\r\n\r\n%1 notes belong to paragraphs that are no longer in the "
-                               "book; they are kept in the earlier copy:\r\n%2")
+                               "book; they are kept, with the others set aside before, in:\r\n%2")
                     .arg(twin.notesWithoutParagraph)
-                    .arg(twin.backupPath);
+                    .arg(QDir::toNativeSeparators(twin.setAsidePath));
     m_prompts.message(text, MessageIcon::Information);
 }
 

@@ -44,6 +44,9 @@ public:
     // needed (see TwinBooks).
     TwinOutcome prepare(const QString &accessPath);
 
+    // The day written beside a note set aside at a re-import.
+    void setClock(const Clock &clock) { m_twins.setClock(clock); }
+
 private:
     ImportCommand m_command;
     TwinBooks m_twins;

@@ -271,6 +271,42 @@ private slots:
         QCOMPARE(readNote(app->library().bookPath(1), 1).toString(), QStringLiteral("mine"));
     }
 
+    void aNoteWhoseParagraphHasGoneIsSetAsideAndTheReaderToldWhere()
+    {
+        placeAccessOriginal(QStringLiteral("95old.mdb"));
+        writeBookSource(QString());
+        useImporter(copyBookLine());
+        {
+            auto first = m_folder.start();
+            QVERIFY(first);
+            QVERIFY(
+                writeNote(first->library().bookPath(1), 12, QStringLiteral("its paragraph goes")));
+        }
+        // The new edition has lost paragraph 12, the one the note was on.
+        QVERIFY(writeTestBook(m_bookSource, numberedParagraphs(11, 2, 4)));
+        changeTheOriginal();
+
+        auto app = m_folder.start();
+        QVERIFY(app);
+        QCOMPARE(m_folder.prompts.messages.size(), 1);
+        const QString text = m_folder.prompts.messages[0].text;
+        const QString told
+            = QStringLiteral("1 notes belong to paragraphs that are no longer in the "
+                             "book; they are kept, with the others set aside "
+                             "before, in:\r\n");
+        QVERIFY2(text.contains(told), qPrintable(text));
+        const QString kept = text.section(told, 1);
+        QVERIFY2(kept.startsWith(m_folder.importedFolder() + QStringLiteral("/95old-")),
+            qPrintable(kept));
+        const QString content = QString::fromUtf8(contentOf(kept));
+        QVERIFY2(content.contains(QStringLiteral("Book: 95old.mdb (%1)\r\nID: 12\r\nDate: %2\r\n"
+                                                 "Note:\r\n    its paragraph goes\r\n")
+                                      .arg(QFileInfo(m_folder.bookPath(QStringLiteral("95old.mdb")))
+                                               .absoluteFilePath(),
+                                          QDate::currentDate().toString(Qt::ISODate))),
+            qPrintable(content));
+    }
+
     void unreadableAccessFilesAreReportedAndTheOtherBooksOpen_data()
     {
         QTest::addColumn<QString>("kind");

@@ -26,9 +26,11 @@ bool copyInstalledBook(const QString &installed, const QString &target, QString 
 
 } // namespace
 
-InstalledBookCopies::InstalledBookCopies(QString copiesFolder)
+InstalledBookCopies::InstalledBookCopies(QString copiesFolder, const Clock *clock)
     : m_twins(std::move(copiesFolder), copyInstalledBook)
 {
+    if (clock)
+        m_twins.setClock(*clock);
 }
 
 InstalledBookCopies::Copy InstalledBookCopies::copyOf(const QString &installedPath)
@@ -74,9 +76,9 @@ QString copyRemadeWithNotesAside(const QString &bookFile, const TwinOutcome &out
                     .arg(outcome.notesChangedInBoth);
     if (outcome.notesWithoutParagraph > 0)
         text += QStringLiteral("\r\n\r\n%1 belonged to paragraphs that are no longer in the "
-                               "book; they are kept in %2.")
+                               "book; they are kept, with the others set aside before, in %2.")
                     .arg(outcome.notesWithoutParagraph)
-                    .arg(QDir::toNativeSeparators(outcome.backupPath));
+                    .arg(QDir::toNativeSeparators(outcome.setAsidePath));
     return text;
 }
 

@@ -13,7 +13,8 @@
 // written in it carried over by ID, when the installed book changes.
 class InstalledBookCopies {
 public:
-    explicit InstalledBookCopies(QString copiesFolder);
+    // clock: the day written beside a note set aside (the system's when null).
+    explicit InstalledBookCopies(QString copiesFolder, const Clock *clock = nullptr);
 
     struct Copy {
         QString path; // the file to read and write; the installed one when no copy could be made
@@ -29,7 +30,7 @@ private:
 namespace LibraryMessages {
 // "A copy of 95kjv.mdb for your notes could not be made: <reason> ..."
 QString copyNotMade(const QString &bookFile, const QString &reason);
-// The installed book was updated; some notes are kept only in the backup.
+// The installed book was updated; some notes were set aside (outcome.setAsidePath).
 QString copyRemadeWithNotesAside(const QString &bookFile, const TwinOutcome &outcome);
 // A changed book that could not be read again, opened as it was before:
 // ("95kjv.mdb", "damaged: ...") -> "95kjv.mdb has changed, but it could not be

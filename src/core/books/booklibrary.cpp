@@ -219,7 +219,7 @@ QString BookLibrary::prepareBook(int index)
     // A book that has gone is told as such when it is opened.
     if (!FileExists(installed))
         return QString();
-    InstalledBookCopies::Copy copy = InstalledBookCopies(m_copiesFolder).copyOf(installed);
+    InstalledBookCopies::Copy copy = InstalledBookCopies(m_copiesFolder, m_clock).copyOf(installed);
     const QString notice = copy.notice;
     m_copies.emplace(book(index).DatabaseFile, std::move(copy));
     return notice;

@@ -133,6 +133,9 @@ public:
     // or an empty text.
     QString prepareBook(int index);
 
+    // The day written beside a note set aside when a copy is made again.
+    void setClock(const Clock &clock) { m_clock = &clock; }
+
     int CurrentBook = 0;
 
 private:
@@ -145,6 +148,7 @@ private:
     QString m_addedFolder;
     std::map<QString, InstalledBookCopies::Copy> m_copies; // by DatabaseFile
     AccessBookOpener m_accessBookOpener;
+    const Clock *m_clock = nullptr;
 };
 
 // The messages of the library, with the support address filled in.

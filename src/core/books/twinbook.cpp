@@ -16,7 +16,9 @@
 #include <map>
 #include <optional>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -29,13 +31,14 @@ using Notes = std::map<qint64, std::optional<QString>>; // ID -> note (nullopt: 
 using NoteDigests = std::map<qint64, std::optional<QString>>; // ID -> digest of the note
 
 struct TwinFiles {
-    QString twin, backup, source, notes, lock, making, ready;
+    QString twin, backup, source, notes, setAside, lock, making, ready;
 
     explicit TwinFiles(const QString &base)
         : twin(base + QStringLiteral(".sqlite"))
         , backup(base + QStringLiteral(".backup.sqlite"))
         , source(base + QStringLiteral(".source.json"))
         , notes(base + QStringLiteral(".notes.json"))
+        , setAside(base + QStringLiteral(".notes-set-aside.txt"))
         , lock(base + QStringLiteral(".lock"))
         , making(base + QStringLiteral(".making.sqlite"))
         , ready(base + QStringLiteral(".ready.sqlite"))
@@ -146,7 +149,7 @@ TwinSourceStamp stampFromJson(const QJsonObject &object)
 struct CarryOver {
     int carried = 0;
     int changedInBoth = 0;
-    int withoutParagraph = 0;
+    std::vector<std::pair<qint64, QString>> withoutParagraph; // ID, note
 };
 
 // Every note of the old twin that differs from the note as last made is
@@ -172,7 +175,9 @@ bool carryNotesOver(const QString &oldTwin, const NoteDigests &asMade, const QSt
             continue; // not written since the last make
         const auto now = fresh.find(id);
         if (now == fresh.end()) {
-            ++result->withoutParagraph;
+            // A note cleared here has nothing to keep.
+            if (note && !note->isEmpty())
+                result->withoutParagraph.emplace_back(id, *note);
             continue;
         }
         ++result->carried;
@@ -206,6 +211,54 @@ bool carryNotesOver(const QString &oldTwin, const NoteDigests &asMade, const QSt
         return false;
     }
     return true;
+}
+
+// Adds the notes to the end of the book's file of notes set aside, made
+// when there is none; nothing in it is ever written over. Each note is a
+// block of plain text, its lines indented, so that no note can be taken for
+// the start of another:
+//
+//   Book: 95book.mdb (/home/ann/books/95book.mdb)
+//   ID: 5
+//   Date: 2027-05-08
+//   Note:
+//       the note's first line
+//       its second line
+bool setNotesAside(const QString &path, const QString &original, const QDate &today,
+    const std::vector<std::pair<qint64, QString>> &notes, QString *error)
+{
+    const QFileInfo book(original);
+    QString text;
+    if (!QFileInfo::exists(path) || QFileInfo(path).size() == 0)
+        text += QStringLiteral("Notes written in The Orvalis whose paragraphs are no longer in "
+                               "the book. New ones are added at the end.\r\n\r\n");
+    for (const auto &[id, note] : notes) {
+        QString body = note;
+        body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        body.replace(u'\r', u'\n');
+        body.replace(u'\n', QStringLiteral("\r\n    "));
+        text += QStringLiteral("Book: %1 (%2)\r\nID: %3\r\nDate: %4\r\nNote:\r\n    %5\r\n\r\n")
+                    .arg(book.fileName(), book.absoluteFilePath(), QString::number(id),
+                        today.toString(Qt::ISODate), body);
+    }
+    const QByteArray bytes = text.toUtf8();
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    bool ok = fd >= 0;
+    qint64 done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        ok = written > 0;
+        done += ok ? written : 0;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok)
+        *error = QStringLiteral("cannot keep the notes set aside in %1: %2")
+                     .arg(QDir::toNativeSeparators(path),
+                         QString::fromLocal8Bit(std::strerror(errno)));
+    if (fd >= 0)
+        ::close(fd);
+    return ok;
 }
 
 bool replaceFile(const QString &from, const QString &to)
@@ -343,9 +396,19 @@ TwinOutcome TwinBooks::prepare(const QString &original)
             outcome.error = error;
             return outcome;
         }
+        // Kept before the old twin can be replaced: they are in no other
+        // file that lasts.
+        if (!carried.withoutParagraph.empty()) {
+            static const SystemClock systemClock;
+            const Clock &clock = m_clock ? *m_clock : systemClock;
+            if (!setNotesAside(
+                    files.setAside, original, clock.today(), carried.withoutParagraph, &error))
+                return keepEarlierTwin(error);
+            outcome.setAsidePath = files.setAside;
+        }
         outcome.carriedNotes = carried.carried;
         outcome.notesChangedInBoth = carried.changedInBoth;
-        outcome.notesWithoutParagraph = carried.withoutParagraph;
+        outcome.notesWithoutParagraph = int(carried.withoutParagraph.size());
     }
     // The notes as made and the original's stamp go first: should the
     // program stop before the stamp, the next start makes the twin again and

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "program/clock.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,14 +16,18 @@
 //   <folder>/<name>-<hash>.backup.sqlite   the twin before the last re-make
 //   <folder>/<name>-<hash>.source.json     the original as it was at the make
 //   <folder>/<name>-<hash>.notes.json      the notes as they were at the make
+//   <folder>/<name>-<hash>.notes-set-aside.txt   notes whose paragraph has gone
 //   <folder>/<name>-<hash>.lock            held shared by every running copy
 //
 // The twin is used as long as the original is unchanged (size, modification
 // time and a checksum of its first 64 KiB). When the original has changed the
 // twin is made again, and every note written in the twin since the last make
 // is carried over by ID into the new twin; the previous twin is kept as the
-// backup until the next make. A twin is made again only while no other copy
-// of the program holds it open; otherwise the old twin stays in use.
+// backup until the next make. A note written in the twin whose paragraph is
+// no longer in the original is set aside: added to the end of a text file
+// kept for the book, which only grows (book, ID, date and note of each), so
+// that no later make can lose it. A twin is made again only while no other
+// copy of the program holds it open; otherwise the old twin stays in use.
 
 // Holds the shared lock on one twin for as long as it lives.
 class TwinLease {
@@ -56,7 +62,8 @@ struct TwinOutcome {
     QString error;
     int carriedNotes = 0; // notes written in the twin, carried into the new one
     int notesChangedInBoth = 0; // of those, notes the original had changed too: the twin's kept
-    int notesWithoutParagraph = 0; // notes whose ID is no longer in the book: only in the backup
+    int notesWithoutParagraph = 0; // notes whose ID is no longer in the book: set aside
+    QString setAsidePath; // where they are kept; set when notesWithoutParagraph > 0
     std::shared_ptr<TwinLease> lease; // keep while the twin is open
 
     bool usable() const { return kind != Kind::Failed; }
@@ -82,10 +89,14 @@ public:
     // same twin at the same time.
     void setWaitForOtherMakerMs(int ms) { m_waitMs = ms; }
 
+    // The day written beside each note set aside; the system's by default.
+    void setClock(const Clock &clock) { m_clock = &clock; }
+
 private:
     QString m_folder;
     MakeTwin m_makeTwin;
     int m_waitMs = 180000;
+    const Clock *m_clock = nullptr;
 };
 
 // What identifies the state of an original: size, modification time (ms) and

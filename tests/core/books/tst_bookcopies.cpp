@@ -1,4 +1,5 @@
 #include "books/booklibrary.h"
+#include "fixedclock.h"
 #include "testbook.h"
 #include "testfiles.h"
 
@@ -12,6 +13,7 @@ class TestBookCopies : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    FixedClock m_clock; // 2027-05-08
 
     QString path(const QString &relative) const { return m_dir.filePath(relative); }
 
@@ -39,6 +41,7 @@ class TestBookCopies : public QObject {
     std::unique_ptr<BookLibrary> start(QString *notice)
     {
         auto library = std::make_unique<BookLibrary>();
+        library->setClock(m_clock);
         if (!library->FindBooks(places()))
             return nullptr;
         library->ReadBookSettings();
@@ -100,10 +103,25 @@ private slots:
         QVERIFY2(notice.contains(QStringLiteral("95a.mdb has been updated")), qPrintable(notice));
         QVERIFY2(notice.contains(QStringLiteral("1 belonged to paragraphs that are no longer")),
             qPrintable(notice));
-        // The note whose paragraph went is in the backup the notice names.
-        const QString backup = notice.section(QStringLiteral("they are kept in "), 1).chopped(1);
-        QVERIFY2(QFileInfo::exists(backup), qPrintable(backup));
-        QCOMPARE(readNote(backup, 5).toString(), QStringLiteral("its paragraph goes"));
+        // The note whose paragraph went is in the file the notice names, in
+        // the user's copies folder, where the next update adds to it.
+        const QString kept = notice.section(QStringLiteral("set aside before, in "), 1).chopped(1);
+        QVERIFY2(kept.startsWith(path(QStringLiteral("user/copies/"))), qPrintable(notice));
+        const QString first = QString::fromUtf8(contentOf(kept));
+        QVERIFY2(first.endsWith(QStringLiteral("ID: 5\r\nDate: 2027-05-08\r\nNote:\r\n    its "
+                                               "paragraph goes\r\n\r\n")),
+            qPrintable(first));
+        QVERIFY(writeNote(copy, 4, QStringLiteral("set aside next")));
+        library.reset();
+
+        installBook(3);
+        library = start(&notice);
+        QVERIFY2(notice.contains(kept), qPrintable(notice));
+        const QString grown = QString::fromUtf8(contentOf(kept));
+        QVERIFY2(grown.startsWith(first), qPrintable(grown));
+        QVERIFY2(grown.endsWith(QStringLiteral("ID: 4\r\nDate: 2027-05-08\r\nNote:\r\n    set "
+                                               "aside next\r\n\r\n")),
+            qPrintable(grown));
     }
 
     void booksOfTheUsersOwnFoldersAreNotCopied()

@@ -1,4 +1,5 @@
 #include "books/twinbook.h"
+#include "fixedclock.h"
 #include "testbook.h"
 #include "testfiles.h"
 
@@ -116,6 +117,65 @@ private slots:
         QVERIFY(readNote(twin, 3).isNull());
         QCOMPARE(again.carriedNotes, 2);
         QCOMPARE(again.notesChangedInBoth, 1);
+    }
+
+    void notesWhoseParagraphGoesAreSetAsideInAFileThatOnlyGrows()
+    {
+        writeOriginal(5);
+        FixedClock clock(QDate(2027, 3, 2));
+        TwinBooks twins(m_folder, copyTwin);
+        twins.setClock(clock);
+        const QString twin = twins.prepare(m_original).twinPath;
+        QVERIFY(writeNote(twin, 4, QStringLiteral("two lines\r\nof a note")));
+        QVERIFY(writeNote(twin, 5, QStringLiteral("Book: not the start of another")));
+
+        writeOriginal(3);
+        TwinOutcome first = twins.prepare(m_original);
+        QCOMPARE(first.kind, TwinOutcome::Kind::Remade);
+        QCOMPARE(first.notesWithoutParagraph, 2);
+        const QString book = QStringLiteral("Book: 95book.mdb (%1)\r\n").arg(m_original);
+        const QString entries = QStringLiteral("Notes written in The Orvalis whose paragraphs are "
+                                               "no longer in the book. New ones "
+                                               "are added at the end.\r\n\r\n")
+            + book
+            + QStringLiteral("ID: 4\r\nDate: 2027-03-02\r\nNote:\r\n    two lines\r\n    of a "
+                             "note\r\n\r\n")
+            + book
+            + QStringLiteral("ID: 5\r\nDate: 2027-03-02\r\nNote:\r\n    Book: not the start of "
+                             "another\r\n\r\n");
+        const QString path = first.setAsidePath;
+        QVERIFY(path.startsWith(m_folder + QStringLiteral("/95book-")));
+        QCOMPARE(QString::fromUtf8(contentOf(path)), entries);
+        first.lease.reset();
+
+        // The next change replaces the backup that held those notes; the file
+        // keeps them and grows by the note set aside now.
+        QVERIFY(writeNote(twin, 3, QStringLiteral("the third")));
+        clock.day = QDate(2027, 4, 1);
+        writeOriginal(2);
+        const TwinOutcome second = twins.prepare(m_original);
+        QCOMPARE(second.kind, TwinOutcome::Kind::Remade);
+        QVERIFY(readNote(second.backupPath, 4).isNull());
+        QCOMPARE(second.setAsidePath, path);
+        QCOMPARE(QString::fromUtf8(contentOf(path)),
+            entries + book
+                + QStringLiteral("ID: 3\r\nDate: 2027-04-01\r\nNote:\r\n    the third\r\n\r\n"));
+    }
+
+    void aNoteThatCannotBeSetAsideKeepsTheEarlierTwin()
+    {
+        writeOriginal(3);
+        TwinBooks twins(m_folder, copyTwin);
+        const QString twin = twins.prepare(m_original).twinPath;
+        QVERIFY(writeNote(twin, 3, QStringLiteral("nowhere to go")));
+        // Something that is not a file stands where the notes would be kept.
+        QVERIFY(QDir().mkpath(twin.chopped(7) + QStringLiteral(".notes-set-aside.txt")));
+        writeOriginal(2);
+        const TwinOutcome outcome = twins.prepare(m_original);
+        QCOMPARE(outcome.kind, TwinOutcome::Kind::KeptAfterFailure);
+        QVERIFY2(outcome.error.startsWith(QStringLiteral("cannot keep the notes set aside in ")),
+            qPrintable(outcome.error));
+        QCOMPARE(readNote(twin, 3).toString(), QStringLiteral("nowhere to go"));
     }
 
     void aChangeInsideTheFirstPagesIsSeenWithSizeAndTimeKept()
