@@ -98,3 +98,16 @@ void startWithImportedBook(benchmark::State &state);
 // 2 MB DOCX (pandoc -t plain). Both files are made once per run.
 enum class DocumentBench { PdfImport, PdfPdftotext, DocxImport, DocxPandoc };
 void importDocumentInChild(benchmark::State &state, DocumentBench which);
+
+// Sources made into books by the importer's readers and its one writer: the
+// King James Bible from its SWORD module (sword-text-kjv), in this process
+// and through orvalis-import as a child, against mod2imp dumping the same
+// module; a 5 MB text file and a 5 MB HTML file; text files of 1,000 to
+// 30,000 paragraphs for the cost of each (the range argument). The files are
+// made once per run.
+void importKingJamesModule(benchmark::State &state);
+void importKingJamesModuleInChild(benchmark::State &state);
+void dumpKingJamesWithMod2imp(benchmark::State &state);
+void importFiveMegabyteText(benchmark::State &state);
+void importFiveMegabyteHtml(benchmark::State &state);
+void importTextOfParagraphs(benchmark::State &state);

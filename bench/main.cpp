@@ -32,6 +32,13 @@ const char PdfImport[] = "Document/Pdf300Pages/OrvalisImport";
 const char PdfText[] = "Document/Pdf300Pages/Pdftotext";
 const char DocxImport[] = "Document/Docx2MB/OrvalisImport";
 const char DocxPandoc[] = "Document/Docx2MB/PandocPlain";
+const char SwordKjv[] = "SourceImport/SwordKJV";
+const char SwordKjvChild[] = "SourceImport/SwordKJVInChild";
+const char Mod2impKjv[] = "SourceImport/Mod2impKJV";
+const char Text5Mb[] = "SourceImport/Text5MB";
+const char Html5Mb[] = "SourceImport/Html5MB";
+const char TextParagraphs[] = "SourceImport/TextParagraphs";
+const int ParagraphCounts[] = { 1000, 3000, 10000, 30000 };
 const char StartNative[] = "StartWithBook/Native";
 const char StartImported[] = "StartWithBook/Imported";
 // A shared machine's load moves single runs by some 10 %: the median of 7.
@@ -139,6 +146,15 @@ void registerBenchmarks()
         ->Unit(kMillisecond);
     benchmark::RegisterBenchmark(DocxPandoc, importDocumentInChild, DocumentBench::DocxPandoc)
         ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(SwordKjv, importKingJamesModule)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(SwordKjvChild, importKingJamesModuleInChild)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(Mod2impKjv, dumpKingJamesWithMod2imp)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(Text5Mb, importFiveMegabyteText)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(Html5Mb, importFiveMegabyteHtml)->Unit(kMillisecond);
+    auto *paragraphs = benchmark::RegisterBenchmark(TextParagraphs, importTextOfParagraphs);
+    paragraphs->Unit(kMillisecond);
+    for (const int count : ParagraphCounts)
+        paragraphs->Arg(count);
     benchmark::RegisterBenchmark(StartNative, startWithNativeBook)
         ->Unit(kMillisecond)
         ->Repetitions(7)
@@ -234,6 +250,18 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     printTime(out, times, DocxImport, "2 MB DOCX into a book", 2000);
     printTime(out, times, DocxPandoc, "the same DOCX by pandoc -t plain");
     printRatio(out, times, "orvalis-import / pandoc", DocxImport, DocxPandoc);
+    std::fprintf(out, "Sources into books (orvalis-import's readers and writer):\n");
+    printTime(out, times, SwordKjv, "KJV module (sword-text-kjv)", 3000);
+    printTime(out, times, SwordKjvChild, "the same, orvalis-import as a child", 3000);
+    printTime(out, times, Mod2impKjv, "the same module dumped by mod2imp");
+    printRatio(out, times, "orvalis-import child / mod2imp (<= 3)", SwordKjvChild, Mod2impKjv);
+    printTime(out, times, Text5Mb, "5 MB text file", 1000);
+    printTime(out, times, Html5Mb, "5 MB HTML file", 2000);
+    for (const int count : ParagraphCounts) {
+        const std::string name = std::string(TextParagraphs) + '/' + std::to_string(count);
+        const std::string what = "text of " + std::to_string(count) + " paragraphs, each";
+        printPerRow(out, times, name.c_str(), what.c_str(), count);
+    }
     std::fprintf(out, "Start-up's library with one book (target: imported within 10 %%):\n");
     printTime(out, times, StartNativeMedian, "native book (median)");
     printTime(out, times, StartImportedMedian, "imported book, twin unchanged (median)");

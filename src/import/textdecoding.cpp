@@ -17,6 +17,22 @@ bool decodeWith(QStringDecoder decoder, const QByteArray &bytes, QString *text)
     return !decoder.hasError();
 }
 
+// The name an encoding is known by here: "UTF-8", "Windows-1252", "KOI8-R".
+// A document that says Latin-1 or ASCII is read as Windows-1252, as web
+// browsers read it.
+QByteArray encodingName(const QByteArray &declared)
+{
+    const QByteArray name = declared.trimmed().toLower();
+    if (name == "utf-8" || name == "utf8")
+        return "UTF-8";
+    if (name == "iso-8859-1" || name == "latin1" || name == "us-ascii" || name == "ascii"
+        || name == "cp1252" || name == "windows-1252")
+        return "Windows-1252";
+    if (name.startsWith("windows-"))
+        return "Windows-" + name.mid(8);
+    return name.toUpper();
+}
+
 } // namespace
 
 bool looksBinary(const QByteArray &bytes)
@@ -54,12 +70,10 @@ bool decodeText(
         return true;
     }
     if (!declared.isEmpty()) {
-        QStringDecoder decoder(declared.constData());
+        const QByteArray name = encodingName(declared);
+        QStringDecoder decoder(name.constData());
         if (decoder.isValid() && decodeWith(std::move(decoder), bytes, &decoded->text)) {
-            decoded->encoding = QString::fromLatin1(declared);
-            if (decoded->encoding.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0
-                || decoded->encoding.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0)
-                decoded->encoding = QStringLiteral("UTF-8");
+            decoded->encoding = QString::fromLatin1(name);
             return true;
         }
     }

@@ -196,6 +196,20 @@ void TestImportCommand::badSourcesGiveOneLineAndNoBook()
         for (int i = 0; i < 40000; ++i)
             text += "p\n\n";
         QVERIFY(writeFile(source, text));
+    } else if (kind == QLatin1String("html")) {
+        source = dir.filePath(QStringLiteral("big.html"));
+        QByteArray html = "<!DOCTYPE html><html><body>\n";
+        const QByteArray paragraph = "<p>" + QByteArray(496, 'w') + "</p>\n";
+        for (int i = 0; i < 100000; ++i)
+            html += paragraph;
+        QVERIFY(html.size() > 50'000'000);
+        QVERIFY(writeFile(source, html));
+    } else if (kind == QLatin1String("headings")) {
+        source = dir.filePath(QStringLiteral("headings.md"));
+        QByteArray markdown;
+        for (int i = 0; i < 100000; ++i)
+            markdown += "# Heading " + QByteArray::number(i) + "\n\ntext\n\n";
+        QVERIFY(writeFile(source, markdown));
     } else if (kind == QLatin1String("module")) {
         source = QStringLiteral("sword:NoSuchModuleHere");
     } else if (kind == QLatin1String("sqlite")) {
