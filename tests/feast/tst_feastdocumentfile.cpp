@@ -71,7 +71,7 @@ class TestFeastDocumentFile : public QObject {
                 QStringLiteral("--headless"), QStringLiteral("--norestore"),
                 QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
                 out, odt });
-        if (!process.waitForFinished(180000) || process.exitCode() != 0)
+        if (!process.waitForFinished(100000) || process.exitCode() != 0)
             qWarning("soffice: %s", process.readAllStandardError().constData());
         return QDir(out).filePath(QFileInfo(odt).completeBaseName() + QStringLiteral(".pdf"));
     }
