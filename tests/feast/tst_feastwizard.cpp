@@ -245,6 +245,14 @@ void TestFeastWizard::proposesTheObservedFeastAroundEachMonthsStart_data()
     QTest::newRow("2028-03-02") << QDate(2028, 3, 2) << "Splendor (March 20)"
                                 << "Splendor (March 20)"
                                 << "Loftiness (March 1)";
+    // The two days shown in the program under faketime: the Loftiness of
+    // the year 184, a day before the table's, and Naw-Rúz of 185.
+    QTest::newRow("2028-02-29") << QDate(2028, 2, 29) << "Loftiness (March 1)"
+                                << "Splendor (March 21)"
+                                << "Loftiness (March 1)";
+    QTest::newRow("2028-03-20") << QDate(2028, 3, 20) << "Splendor (March 20)"
+                                << "Splendor (March 20)"
+                                << "Loftiness (March 1)";
 }
 
 void TestFeastWizard::proposesTheObservedFeastAroundEachMonthsStart()
