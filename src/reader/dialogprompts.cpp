@@ -69,9 +69,20 @@ void DialogPrompts::titledMessage(const QString &title, const QString &text, Mes
 
 bool DialogPrompts::ask(const QString &text)
 {
+    return askWithDefault(text, true);
+}
+
+bool DialogPrompts::askDefaultNo(const QString &text)
+{
+    return askWithDefault(text, false);
+}
+
+bool DialogPrompts::askWithDefault(const QString &text, bool yesIsDefault)
+{
     SplashWindow *splash = SplashWindow::showing();
     QMessageBox box(QMessageBox::Question, Title, forDisplay(text),
         QMessageBox::Yes | QMessageBox::No, splash ? splash : owner());
+    box.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
     if (splash)
         splash->keepClearOf(box);
     return box.exec() == QMessageBox::Yes;

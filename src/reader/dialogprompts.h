@@ -15,6 +15,7 @@ public:
     void message(const QString &text, MessageIcon icon) override;
     void titledMessage(const QString &title, const QString &text, MessageIcon icon) override;
     bool ask(const QString &text) override;
+    bool askDefaultNo(const QString &text) override;
     std::optional<FontChoice> chooseFont(const FontChoice &current) override;
     std::optional<quint32> chooseColor(quint32 current) override;
     std::optional<QString> saveFileName(
@@ -28,6 +29,7 @@ public:
 
 private:
     QWidget *owner() const;
+    bool askWithDefault(const QString &text, bool yesIsDefault);
 
     QWidget *m_parent;
 };

@@ -541,7 +541,7 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!m_datMain.commitNote()) {
-        if (!m_prompts.ask(
+        if (!m_prompts.askDefaultNo(
                 QStringLiteral("Close The Orvalis anyway? The note that could not be saved "
                                "will be lost."))) {
             event->ignore();

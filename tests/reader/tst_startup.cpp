@@ -402,6 +402,7 @@ void TestStartup::noteOnAReadOnlyBookStaysInTheBox()
     QVERIFY(main->isVisible());
     QCOMPARE(m_prompts.messages.size(), 3);
     QCOMPARE(m_prompts.questions.size(), 1);
+    QCOMPARE(m_prompts.questionsDefaultNo, m_prompts.questions); // Enter keeps the note
     QVERIFY(readNote(book, 1).isNull());
     m_prompts.answers = { true };
     main->close();

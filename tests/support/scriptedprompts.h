@@ -43,6 +43,11 @@ public:
         questions.append(text);
         return takeFront(answers, false);
     }
+    bool askDefaultNo(const QString &text) override
+    {
+        questionsDefaultNo.append(text);
+        return ask(text);
+    }
     std::optional<FontChoice> chooseFont(const FontChoice &current) override
     {
         fontAsked.append(current);
@@ -105,6 +110,7 @@ public:
 
     QList<Shown> messages;
     QStringList questions;
+    QStringList questionsDefaultNo; // the questions whose Enter answers No
     QList<FontChoice> fontAsked;
     QList<quint32> colorAsked;
     QList<SaveDialog> saveDialogs;

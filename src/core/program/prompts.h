@@ -38,8 +38,11 @@ public:
         Q_UNUSED(title);
         message(text, icon);
     }
-    // A Yes/No question; true for Yes.
+    // A Yes/No question; true for Yes, which Enter answers.
     virtual bool ask(const QString &text) = 0;
+    // The same where Yes loses something: Enter answers No. A seam without a
+    // default button asks as above.
+    virtual bool askDefaultNo(const QString &text) { return ask(text); }
     // Each returns nothing when the user cancels.
     virtual std::optional<FontChoice> chooseFont(const FontChoice &current) = 0;
     virtual std::optional<quint32> chooseColor(quint32 current) = 0; // 0x00BBGGRR
