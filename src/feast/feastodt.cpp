@@ -70,7 +70,8 @@ private:
 
 }
 
-bool writeFeastOdt(const QString &path, const QStringList &FeastWritings, const QFont &readerFont)
+bool writeFeastOdt(
+    const QString &path, const QStringList &FeastWritings, const QFont &readerFont, QString *error)
 {
     OdtBuilder builder(readerFont);
     for (qsizetype k = 1; k < FeastWritings.size(); ++k)
@@ -82,7 +83,10 @@ bool writeFeastOdt(const QString &path, const QStringList &FeastWritings, const 
     QBuffer archive;
     archive.open(QIODevice::WriteOnly);
     QTextDocumentWriter writer(&archive, QByteArrayLiteral("ODF"));
-    if (!writer.write(&builder.document()))
+    if (!writer.write(&builder.document())) {
+        if (error)
+            *error = QStringLiteral("The document could not be made.");
         return false;
-    return writeWholeFile(path, archive.data());
+    }
+    return writeWholeFile(path, archive.data(), error);
 }

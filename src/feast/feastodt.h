@@ -13,4 +13,5 @@
 // Made with Qt's OpenDocument writer and written whole through a QSaveFile
 // (see wholefilewriter.h), so a failed write leaves any earlier file as it
 // was. False when nothing was written.
-bool writeFeastOdt(const QString &path, const QStringList &FeastWritings, const QFont &readerFont);
+bool writeFeastOdt(const QString &path, const QStringList &FeastWritings, const QFont &readerFont,
+    QString *error = nullptr);

@@ -10,6 +10,7 @@
 #include "output/textfileencoding.h"
 #include "output/wholefilewriter.h"
 #include "program/prompts.h"
+#include "textfilesave.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,11 +45,17 @@ void SaveFeastDocument(FeastHost &host, const QStringList &FeastWritings)
     cdlPrint.FileName = path;
     if (FileExists(path) && !host.prompts().ask(QStringLiteral("File Exists. Overwrite it?")))
         return;
+    QString reason;
     const bool written = feastFileType(path, selected) == FeastFileType::OpenDocument
-        ? writeFeastOdt(path, FeastWritings, host.readerFont())
-        : writeWholeFile(path, encodeTextFile(feastDocumentText(FeastWritings)));
-    if (!written)
+        ? writeFeastOdt(path, FeastWritings, host.readerFont(), &reason)
+        : writeWholeFile(path, encodeTextFile(feastDocumentText(FeastWritings)), &reason);
+    if (!written) {
+        host.prompts().message(
+            fileNotSavedMessage(
+                QStringLiteral("The Feast writings could not be saved"), path, reason),
+            MessageIcon::Exclamation);
         return;
+    }
     host.prompts().message(
         FeastMessages::documentSaved(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
         MessageIcon::Information);

@@ -26,7 +26,8 @@ void PageOutput::ExportPage()
 {
     saveTextFile(m_cdlPrint, QStringLiteral("Save current page as text"),
         exportedPageText(
-            m_page.caption(), withCrLf(m_page.pageText()), withCrLf(m_page.noteText())));
+            m_page.caption(), withCrLf(m_page.pageText()), withCrLf(m_page.noteText())),
+        QStringLiteral("The page could not be saved"));
 }
 
 void PageOutput::copySelection()

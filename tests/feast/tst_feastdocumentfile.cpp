@@ -156,10 +156,23 @@ private slots:
         QCOMPARE(m_host->scripted.messages.size(), yes ? 1 : 0);
     }
 
-    void anUnwritablePlaceSaysNothing()
+    void anUnwritablePlaceIsToldWithItsReason_data()
     {
-        save(QStringLiteral("no such folder/feast.odt"), FeastFileType::OpenDocument);
-        QVERIFY(m_host->scripted.messages.isEmpty());
+        QTest::addColumn<int>("type");
+        QTest::newRow("text") << int(FeastFileType::PlainText);
+        QTest::newRow("odt") << int(FeastFileType::OpenDocument);
+    }
+    void anUnwritablePlaceIsToldWithItsReason()
+    {
+        QFETCH(int, type);
+        const QString path = save(QStringLiteral("no such folder/feast"), FeastFileType(type));
+        QCOMPARE(m_host->scripted.messages.size(), 1);
+        const QString told = m_host->scripted.messages.first().text;
+        const QString written = path + (type == int(FeastFileType::OpenDocument) ? ".odt" : ".txt");
+        QCOMPARE(told,
+            "The Feast writings could not be saved as " + written
+                + ":\r\n\r\nNo such file or directory");
+        QCOMPARE(m_host->scripted.messages.first().icon, MessageIcon::Exclamation);
     }
 
     // The .odt as LibreOffice Writer lays it out: one writing a page, in

@@ -28,7 +28,7 @@ private slots:
     void exportWritesThePageAsShown();
     void exportIncludesEditsTypedIntoThePage();
     void exportKeepsAnExistingFileOnNoAndReplacesItOnYes();
-    void exportEndsSilentlyWhereNothingCanBeWritten();
+    void exportSaysWhyWhereNothingCanBeWritten();
     void printSendsThePageWithItsSourceLine_data();
     void printSendsThePageWithItsSourceLine();
     void cancelledPrintAsksAgainNextTime();
@@ -161,14 +161,19 @@ void TestPageExport::exportKeepsAnExistingFileOnNoAndReplacesItOnYes()
     QCOMPARE(m_app->cdlPrint().FileName, outPath("page.txt"));
 }
 
-void TestPageExport::exportEndsSilentlyWhereNothingCanBeWritten()
+void TestPageExport::exportSaysWhyWhereNothingCanBeWritten()
 {
     m_prompts.fileNames
         = { std::nullopt, outPath("missing/page.txt"), QStringLiteral("/proc/orvalis-page.txt") };
     for (int i = 0; i < 3; ++i)
         main()->menu().exportText->trigger();
     QCOMPARE(m_prompts.saveDialogs.size(), 3);
-    QVERIFY(m_prompts.messages.isEmpty());
+    // Cancel says nothing; each place that cannot be written is named.
+    QCOMPARE(m_prompts.messages.size(), 2);
+    QVERIFY(m_prompts.texts()[0].startsWith(
+        "The page could not be saved as " + outPath("missing/page.txt") + ":\r\n\r\n"));
+    QVERIFY(m_prompts.texts()[1].startsWith(
+        QStringLiteral("The page could not be saved as /proc/orvalis-page.txt:\r\n\r\n")));
     QVERIFY(QDir(m_out.path()).isEmpty());
 }
 

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+const QString kPageNotSaved = QStringLiteral("The page could not be saved");
+}
+
 class TestTextFileSave : public QObject {
     Q_OBJECT
 
@@ -16,7 +20,7 @@ private slots:
     void offersTheLastChosenFileToEveryFeature();
     void overwriteNoKeepsTheFileAndYesReplacesItWhole();
     void cancelWritesNothing();
-    void aPlaceThatCannotBeWrittenEndsSilently();
+    void aPlaceThatCannotBeWrittenIsToldWithItsReason();
 
 private:
     QByteArray contentsOf(const QString &name) const
@@ -42,7 +46,8 @@ void TestTextFileSave::writesTheChosenPathAsGiven()
 {
     const QString path = m_dir->filePath("notes");
     m_prompts.fileNames.push_back(path);
-    QCOMPARE(saveTextFile(*m_cdlPrint, "Save current page as text", QString::fromUtf8("\"á\"\r\n")),
+    QCOMPARE(saveTextFile(*m_cdlPrint, "Save current page as text", QString::fromUtf8("\"á\"\r\n"),
+                 kPageNotSaved),
         std::optional<QString>(path));
     QCOMPARE(contentsOf("notes"), QByteArray("\"\xE1\"\r\n"));
     QVERIFY(!QFile::exists(path + ".txt"));
@@ -56,8 +61,8 @@ void TestTextFileSave::writesTheChosenPathAsGiven()
 void TestTextFileSave::offersTheLastChosenFileToEveryFeature()
 {
     m_prompts.fileNames = { m_dir->filePath("first.txt"), std::nullopt };
-    QVERIFY(saveTextFile(*m_cdlPrint, "Save current page as text", "a"));
-    QVERIFY(!saveTextFile(*m_cdlPrint, "Save Feast Writings", "b"));
+    QVERIFY(saveTextFile(*m_cdlPrint, "Save current page as text", "a", kPageNotSaved));
+    QVERIFY(!saveTextFile(*m_cdlPrint, "Save Feast Writings", "b", kPageNotSaved));
 
     QCOMPARE(m_prompts.saveDialogs.size(), 2);
     // Before any choice the dialog opens in the documents (or home) folder.
@@ -80,11 +85,11 @@ void TestTextFileSave::overwriteNoKeepsTheFileAndYesReplacesItWhole()
     m_prompts.fileNames = { path, path };
     m_prompts.answers = { false, true };
 
-    QVERIFY(!saveTextFile(*m_cdlPrint, "Save current page as text", "new"));
+    QVERIFY(!saveTextFile(*m_cdlPrint, "Save current page as text", "new", kPageNotSaved));
     QCOMPARE(contentsOf("old.txt"), QByteArray("old contents, longer than the new ones\r\n"));
     QCOMPARE(m_prompts.questions, QStringList { "File Exists. Overwrite it?" });
 
-    QCOMPARE(saveTextFile(*m_cdlPrint, "Save current page as text", "new"),
+    QCOMPARE(saveTextFile(*m_cdlPrint, "Save current page as text", "new", kPageNotSaved),
         std::optional<QString>(path));
     QCOMPARE(contentsOf("old.txt"), QByteArray("new"));
     QCOMPARE(m_prompts.questions.size(), 2);
@@ -94,19 +99,30 @@ void TestTextFileSave::overwriteNoKeepsTheFileAndYesReplacesItWhole()
 void TestTextFileSave::cancelWritesNothing()
 {
     m_prompts.fileNames = { std::nullopt };
-    QVERIFY(!saveTextFile(*m_cdlPrint, "Save current page as text", "a"));
+    QVERIFY(!saveTextFile(*m_cdlPrint, "Save current page as text", "a", kPageNotSaved));
     QVERIFY(QDir(m_dir->path()).isEmpty());
     QVERIFY(m_prompts.messages.isEmpty());
 }
 
-void TestTextFileSave::aPlaceThatCannotBeWrittenEndsSilently()
+void TestTextFileSave::aPlaceThatCannotBeWrittenIsToldWithItsReason()
 {
-    m_prompts.fileNames = { m_dir->filePath("missing/page.txt"), "/proc/orvalis-page.txt" };
-    QVERIFY(!saveTextFile(*m_cdlPrint, "Save current page as text", "a"));
-    QVERIFY(!saveTextFile(*m_cdlPrint, "Save current page as text", "a"));
+    const QString inMissingFolder = m_dir->filePath("missing/page.txt");
+    m_prompts.fileNames = { inMissingFolder, "/proc/orvalis-page.txt" };
+    QVERIFY(!saveTextFile(*m_cdlPrint, "Save current page as text", "a", kPageNotSaved));
+    QVERIFY(!saveTextFile(*m_cdlPrint, "Save current page as text", "a", kPageNotSaved));
     QVERIFY(QDir(m_dir->path()).isEmpty());
-    QVERIFY(m_prompts.messages.isEmpty());
     QVERIFY(m_prompts.questions.isEmpty());
+    QCOMPARE(m_prompts.messages.size(), 2);
+    QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Exclamation);
+    const QStringList told = m_prompts.texts();
+    QVERIFY2(told[0].startsWith("The page could not be saved as " + inMissingFolder + ":\r\n\r\n"),
+        qPrintable(told[0]));
+    QVERIFY2(told[0].contains("No such file or directory"), qPrintable(told[0]));
+    QVERIFY2(told[1].startsWith("The page could not be saved as /proc/orvalis-page.txt:\r\n\r\n"),
+        qPrintable(told[1]));
+    // The reason is the system's, never empty.
+    QVERIFY(told[1].size()
+        > QStringLiteral("The page could not be saved as /proc/orvalis-page.txt:\r\n\r\n").size());
 }
 
 QTEST_MAIN(TestTextFileSave)

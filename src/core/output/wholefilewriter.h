@@ -9,5 +9,6 @@
 // (a full disk, a file size limit) never leaves a cut-off file in place of
 // the old one. A folder that allows no temporary file but lets the target
 // itself be written gets the bytes written straight into the target.
-// False when nothing could be written; the path is used exactly as given.
-bool writeWholeFile(const QString &path, const QByteArray &bytes);
+// False when nothing could be written, with the system's reason in *error
+// when one is given ("Permission denied"); the path is used exactly as given.
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
