@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+#include <cstring>
+
 namespace {
 
 bool isContinuation(unsigned char c)
@@ -97,4 +99,59 @@ void spaceAroundNotes(std::string &osis)
         }
         pos = end + 1;
     }
+}
+
+namespace {
+
+// Whether the tag at pos is <name ...>, <name> or <name/>, or its end tag
+// when `end` is set.
+bool isTagAt(const std::string &text, std::size_t pos, const char *name, bool end)
+{
+    std::size_t at = pos + 1;
+    if (end) {
+        if (text.compare(at, 1, "/") != 0)
+            return false;
+        ++at;
+    }
+    const std::size_t length = std::strlen(name);
+    if (text.compare(at, length, name) != 0 || at + length >= text.size())
+        return false;
+    const char after = text[at + length];
+    return after == '>' || after == ' ' || after == '/' || after == '\t' || after == '\n';
+}
+
+} // namespace
+
+void loosenParagraphsAndEmphasis(std::string &osis)
+{
+    if (osis.find("<p") == std::string::npos && osis.find("</p") == std::string::npos
+        && osis.find("<lb") == std::string::npos && osis.find("<div") == std::string::npos
+        && osis.find("hi") == std::string::npos)
+        return;
+    std::string loose;
+    loose.reserve(osis.size() + 16);
+    std::size_t pos = 0;
+    while (pos < osis.size()) {
+        const std::size_t open = osis.find('<', pos);
+        if (open == std::string::npos) {
+            loose.append(osis, pos, std::string::npos);
+            break;
+        }
+        loose.append(osis, pos, open - pos);
+        const std::size_t close = osis.find('>', open);
+        if (close == std::string::npos) {
+            loose.append(osis, open, std::string::npos);
+            break;
+        }
+        if (isTagAt(osis, open, "hi", false) || isTagAt(osis, open, "hi", true)) {
+            pos = close + 1; // emphasis: its text stays, its tags go
+            continue;
+        }
+        if (isTagAt(osis, open, "p", false) || isTagAt(osis, open, "p", true)
+            || isTagAt(osis, open, "lb", false) || isTagAt(osis, open, "div", false))
+            loose += ' ';
+        loose.append(osis, open, close + 1 - open);
+        pos = close + 1;
+    }
+    osis = std::move(loose);
 }

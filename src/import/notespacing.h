@@ -16,3 +16,16 @@
 //
 // `osis` is UTF-8 OSIS markup of one entry.
 void spaceAroundNotes(std::string &osis);
+
+// The library's plain text joins the paragraphs of an entry with nothing
+// between them ("On light.</p><p>A second" -> "On light.A second") and
+// marks emphasis with stars ("* beginning *"). This puts a blank before
+// every paragraph, division and line-break tag (<p>, </p>, the paragraph
+// milestones <div type="x-p" sID="..."/> that osis2mod makes of <p>, <lb/>)
+// and takes the tags of
+// emphasis (<hi>) away, keeping their text, so that a book's paragraph reads
+// as plain words.
+//
+//   "On light.</p><p>A second"           -> "On light. </p> <p>A second"
+//   "the <hi type=\"italic\">beginning</hi>." -> "the beginning."
+void loosenParagraphsAndEmphasis(std::string &osis);

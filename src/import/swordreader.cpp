@@ -46,12 +46,16 @@ constexpr const char *TextOnly[][2] = {
 // take the notes out, so that the words on either side of a note stay apart.
 class NoteSpacingFilter : public sword::SWFilter {
 public:
-    char processText(sword::SWBuf &text, const sword::SWKey *, const sword::SWModule *) override
+    char processText(
+        sword::SWBuf &text, const sword::SWKey *, const sword::SWModule *module) override
     {
+        if (module && module->getMarkup() != sword::FMT_OSIS)
+            return 0;
         std::string osis(text.c_str(), text.length());
-        if (osis.find("<note") == std::string::npos)
+        if (osis.find('<') == std::string::npos)
             return 0;
         spaceAroundNotes(osis);
+        loosenParagraphsAndEmphasis(osis);
         text = osis.c_str();
         return 0;
     }

@@ -7,7 +7,40 @@ class TestNoteSpacing : public QObject {
 private slots:
     void partsWordsOnlyWhereANoteJoinsThem_data();
     void partsWordsOnlyWhereANoteJoinsThem();
+    void partsParagraphsAndUnwrapsEmphasis_data();
+    void partsParagraphsAndUnwrapsEmphasis();
 };
+
+void TestNoteSpacing::partsParagraphsAndUnwrapsEmphasis_data()
+{
+    QTest::addColumn<QString>("osis");
+    QTest::addColumn<QString>("loose");
+    QTest::newRow("paragraphs in a row") << "<p>On light.</p><p>A second</p>"
+                                         << " <p>On light. </p> <p>A second </p>";
+    QTest::newRow("a paragraph with attributes") << "end.<p type=\"x\">Next"
+                                                 << "end. <p type=\"x\">Next";
+    QTest::newRow("a line break") << "one<lb/>two"
+                                  << "one <lb/>two";
+    QTest::newRow("paragraph milestones, as osis2mod writes <p>")
+        << "On light.<div eID=\"g6\" type=\"x-p\"/><div sID=\"g7\" type=\"x-p\"/>A second"
+        << "On light. <div eID=\"g6\" type=\"x-p\"/> <div sID=\"g7\" type=\"x-p\"/>A second";
+    QTest::newRow("emphasis") << "the <hi type=\"italic\">beginning</hi>."
+                              << "the beginning.";
+    QTest::newRow("other tags beginning with the same letters")
+        << "<lg><list><highlight>x</highlight></list></lg>"
+        << "<lg><list><highlight>x</highlight></list></lg>";
+    QTest::newRow("no tags") << "plain words"
+                             << "plain words";
+}
+
+void TestNoteSpacing::partsParagraphsAndUnwrapsEmphasis()
+{
+    QFETCH(QString, osis);
+    QFETCH(QString, loose);
+    std::string text = osis.toStdString();
+    loosenParagraphsAndEmphasis(text);
+    QCOMPARE(QString::fromStdString(text), loose);
+}
 
 void TestNoteSpacing::partsWordsOnlyWhereANoteJoinsThem_data()
 {

@@ -79,13 +79,13 @@ private:
 
     // Builds the module into ~/.sword with osis2mod, enciphered with `key`
     // when given; `confKey` is what its configuration says of the key.
-    bool install(const QString &name, const QString &key, const char *confKey)
+    bool install(const QString &name, const QString &key, const char *confKey,
+        const QString &osis = HebrewOsis, const char *driver = "zText")
     {
         const QString sword = m_home.filePath(QStringLiteral(".sword"));
         const QString data = QStringLiteral("modules/texts/ztext/") + name.toLower();
         QDir().mkpath(sword + QStringLiteral("/mods.d"));
         QDir().mkpath(sword + u'/' + data);
-        const QString osis = HebrewOsis;
         QStringList arguments { sword + u'/' + data, osis, QStringLiteral("-z"),
             QStringLiteral("z") };
         if (!key.isEmpty())
@@ -95,7 +95,8 @@ private:
         if (!osis2mod.waitForFinished(60000) || osis2mod.exitCode() != 0)
             return false;
         QByteArray conf = "[" + name.toUtf8() + "]\nDataPath=./" + data.toUtf8()
-            + "/\nModDrv=zText\nSourceType=OSIS\nEncoding=UTF-8\nCompressType=ZIP\n"
+            + "/\nModDrv=" + driver
+            + "\nSourceType=OSIS\nEncoding=UTF-8\nCompressType=ZIP\n"
               "BlockType=BOOK\nLang=he\nDirection=RtoL\nDescription=Hebrew test module "
             + name.toUtf8()
             + "\nGlobalOptionFilter=OSISStrongs\nGlobalOptionFilter=OSISFootnotes\n";
@@ -112,6 +113,8 @@ private slots:
         QVERIFY(install(QStringLiteral("HebTest"), {}, nullptr));
         QVERIFY(install(QStringLiteral("HebLocked"), QStringLiteral("s3cret"), ""));
         QVERIFY(install(QStringLiteral("HebUnlocked"), QStringLiteral("s3cret"), "s3cret"));
+        QVERIFY(install(QStringLiteral("ComTest"), {}, nullptr,
+            QStringLiteral(ORVALIS_IMPORT_TEST_DATA "/commentary.osis.xml"), "zCom"));
     }
 
     void aHebrewModuleKeepsItsScript()
@@ -150,6 +153,23 @@ private slots:
             QStringLiteral("HebLocked\tHebrew test module HebLocked\the\tBible\t1")));
         QVERIFY(list.output.contains(
             QStringLiteral("HebUnlocked\tHebrew test module HebUnlocked\the\tBible\t0")));
+    }
+
+    // One paragraph an entry, its key the section (the module says it is in
+    // Hebrew, so the book's name is in Hebrew); the entry's paragraphs
+    // (milestones in the module) parted by a blank, its emphasis plain.
+    void aCommentaryGivesAParagraphAnEntry()
+    {
+        const QString book = m_home.filePath(QStringLiteral("commentary.mdb"));
+        const Run result = run({ QStringLiteral("sword:ComTest"), book });
+        QCOMPARE(result.errors, QStringList());
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(rowsOf(book),
+            (QStringList { QString::fromUtf8("1|1|בראשית 1:1|On the first verse: the beginning."),
+                QString::fromUtf8("2|1|בראשית 1:3|On light. A second paragraph.") }));
+        const Run list = run({ QStringLiteral("--list-sword") });
+        QVERIFY(list.output.contains(
+            QStringLiteral("ComTest\tHebrew test module ComTest\the\tCommentary\t0")));
     }
 
     void anUnlockedModuleReadsAsAnyOther()

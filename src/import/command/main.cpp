@@ -2,12 +2,12 @@
 // orvalis-import --list-sword | --help | --version
 //
 // Makes the book BOOK from SOURCE: a SWORD module ("sword:NAME"), a text,
-// Markdown or HTML file, or an Access file (copied table by table into its
-// twin). The kind is found from the content. Exits 0 with the report as the
-// last line on standard output; 1 with one line on standard error (SOURCE as
-// given, ": " and why) and no BOOK left; 2 on a usage error; 4 when a
-// password is needed or wrong. The reader runs it as a child process, so a
-// file that makes a library crash or hang cannot take the reader down.
+// Markdown or HTML file, a PDF, EPUB, ODT or DOCX document, or an Access file
+// (copied table by table into its twin). The kind is found from the content. Exits 0 with the
+// report as the last line on standard output; 1 with one line on standard error (SOURCE as given,
+// ": " and why) and no BOOK left; 2 on a usage error; 4 when a password is needed or wrong. The
+// reader runs it as a child process, so a file that makes a library crash or hang cannot take the
+// reader down.
 
 #include "accessimport.h"
 #include "commandoutput.h"
@@ -38,7 +38,8 @@ const char *const Help
       "  a text file     paragraphs between blank lines; UTF-8, UTF-16 with a\n"
       "                  byte-order mark, or Windows-1252\n"
       "  a Markdown file\n"
-      "  an HTML file\n"
+      "  an HTML or XHTML file\n"
+      "  a PDF, EPUB, ODT or DOCX document\n"
       "  an Access file  copied table by table into BOOK, an SQLite file\n"
       "The kind is found from the content, not from the file's name.\n"
       "\n"
