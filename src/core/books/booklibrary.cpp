@@ -24,7 +24,7 @@ BookPlaces BookPlaces::standard()
 
 QString BookPlaces::userDataFolderOf(const QString &xdgDataHome, const QString &home)
 {
-    // The base directory specification: a relative path is to be ignored.
+    // The XDG base directory rules: a relative path is to be ignored.
     if (!xdgDataHome.isEmpty() && QDir::isAbsolutePath(xdgDataHome))
         return QDir::cleanPath(xdgDataHome) + QStringLiteral("/orvalis");
     return home + QStringLiteral("/.local/share/orvalis");
