@@ -45,7 +45,7 @@ InstalledBookCopies::Copy InstalledBookCopies::copyOf(const QString &installedPa
     else if (outcome.kind == TwinOutcome::Kind::Remade
         && (outcome.notesWithoutParagraph > 0 || outcome.notesChangedInBoth > 0))
         notice = LibraryMessages::copyRemadeWithNotesAside(file, outcome);
-    return { outcome.twinPath, notice, outcome.lease };
+    return { outcome.twinPath, notice, outcome.lease, outcome.kind == TwinOutcome::Kind::Made };
 }
 
 namespace LibraryMessages {

@@ -20,6 +20,7 @@ public:
         QString path; // the file to read and write; the installed one when no copy could be made
         QString notice; // what the reader is to be told; empty when all went well
         std::shared_ptr<TwinLease> lease; // held while the copy is open
+        bool made = false; // there was no copy: it has just been made
     };
     Copy copyOf(const QString &installedPath);
 

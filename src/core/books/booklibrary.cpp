@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 BookPlaces BookPlaces::standard()
 {
     BookPlaces places;
@@ -45,6 +47,11 @@ QStringList listBooks(const QString &folder, const QString &pattern)
     // Files that may not be read are listed too: they are reported when
     // their settings cannot be read, not dropped without a word.
     return dir.entryList({ pattern }, QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+bool isWritableFolder(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
 }
 
 bool hasProbeFile(const QString &folder)
@@ -208,8 +215,14 @@ QString BookLibrary::bookPath(int index) const
 
 QString BookLibrary::prepareBook(int index)
 {
-    if (!m_installed || m_copiesFolder.isEmpty() || index < 0 || index >= count()
+    if (m_copiesFolder.isEmpty() || index < 0 || index >= count()
         || m_copies.count(book(index).DatabaseFile))
+        return QString();
+    // A folder the user cannot write holds books they cannot keep notes in
+    // (the book engine writes its journal beside the book): they are read
+    // through a copy, as installed books are.
+    const bool unwritableFolder = !m_installed && !isWritableFolder(m_folder);
+    if (!m_installed && !unwritableFolder)
         return QString();
     // An Access book is read through its twin, and an added book where it
     // is: both are already the user's own.
@@ -220,7 +233,11 @@ QString BookLibrary::prepareBook(int index)
     if (!FileExists(installed))
         return QString();
     InstalledBookCopies::Copy copy = InstalledBookCopies(m_copiesFolder, m_clock).copyOf(installed);
-    const QString notice = copy.notice;
+    QString notice = copy.notice;
+    // Said once: when the copy is first made.
+    if (unwritableFolder && copy.made && notice.isEmpty())
+        notice = LibraryMessages::copyForUnwritableFolder(
+            book(index).DatabaseFile.trimmed(), m_folder, copy.path);
     m_copies.emplace(book(index).DatabaseFile, std::move(copy));
     return notice;
 }
@@ -327,6 +344,17 @@ QString noBookFound(const QStringList &searched)
     for (const QString &folder : searched)
         folders.append(QDir::toNativeSeparators(folder));
     return text + QStringLiteral("\r\nFolders searched: ") + folders.join(QStringLiteral(", "));
+}
+
+QString copyForUnwritableFolder(
+    const QString &bookFile, const QString &folder, const QString &copyPath)
+{
+    return QStringLiteral("%1 is in a folder you cannot write (%2), so your notes on it could not "
+                          "be saved there. It is read from a copy of your own from now on, where "
+                          "your notes are kept: %3.\r\n\r\nWhen the book in that folder "
+                          "changes, your notes are carried over into a new copy.")
+        .arg(bookFile, QDir::toNativeSeparators(QDir::cleanPath(folder)),
+            QDir::toNativeSeparators(copyPath));
 }
 
 QString infoDatabaseError()

@@ -126,9 +126,10 @@ public:
     void markRemoved(int index);
 
     // Makes an installed book writable for this user before it is opened: it
-    // is read through the user's copy from then on (see bookcopies.h). Books
-    // of the user's own folders, and Access books (read through their twins),
-    // are left as they are. Returns what the
+    // is read through the user's copy from then on (see bookcopies.h). So is
+    // a book of a folder the user cannot write, which says so once, when its
+    // copy is first made. Books of the user's own writable folders, and
+    // Access books (read through their twins), are left as they are. Returns what the
     // reader must be told (a copy that could not be made, notes set aside),
     // or an empty text.
     QString prepareBook(int index);
@@ -157,6 +158,12 @@ namespace LibraryMessages {
 // Contact ... and I'll help you.", and, given the folders searched, a second
 // line: "Folders searched: /home/ann/.local/share/orvalis, /home/ann, ...".
 QString noBookFound(const QStringList &searched = {});
+// A book of a folder the user cannot write is read from their copy:
+// ("95kjv.mdb", "/srv/books", copy) -> "95kjv.mdb is in a folder you cannot
+// write (/srv/books), so your notes on it could not be saved there. It is
+// read from a copy of your own from now on, ...: <copy>. ..."
+QString copyForUnwritableFolder(
+    const QString &bookFile, const QString &folder, const QString &copyPath);
 QString infoDatabaseError();
 QString bookZeroMissing(const QString &path);
 QString mainDatabaseError();

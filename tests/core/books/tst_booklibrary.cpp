@@ -3,8 +3,45 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs body as a user who cannot write every folder: as nobody, in a child
+// process, when the tests run as root. The text is what went wrong, or empty.
+QString asOrdinaryUser(const std::function<QString()> &body)
+{
+    if (geteuid() != 0)
+        return body();
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return QStringLiteral("fork failed");
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const QString failure = body();
+        if (!failure.isEmpty())
+            std::fprintf(stderr, "%s\n", qPrintable(failure));
+        _exit(failure.isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return QString();
+    return QStringLiteral("the check as another user failed (wait status %1)").arg(status);
+}
+
+} // namespace
 
 class TestBookLibrary : public QObject {
     Q_OBJECT
@@ -20,6 +57,7 @@ private slots:
     void workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled_data();
     void workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled();
     void unreadableBookIsLeftOutAndTheRestLoad();
+    void bookOfAnUnwritableFolderIsReadThroughACopy();
     void missingFirstBookIsLeftToTheCaller();
 
 private:
@@ -231,6 +269,55 @@ void TestBookLibrary::unreadableBookIsLeftOutAndTheRestLoad()
     QCOMPARE(library.book(1).BookName, QStringLiteral("Third"));
     QCOMPARE(library.book(1).SectionsToShow, qint16(3));
     QCOMPARE(library.book(1).NumberofPages, qint16(3));
+}
+
+// A book in a folder the user cannot write, not an installed one: its notes
+// could never be saved there, so it gets the user's own copy, as an
+// installed book does, and the reader is told once, when it is made.
+void TestBookLibrary::bookOfAnUnwritableFolderIsReadThroughACopy()
+{
+    QDir(m_dir.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(m_dir.path()));
+    makeBook(QStringLiteral("shelf"), QStringLiteral("95shelf.mdb"));
+    const QString shelf = m_dir.filePath(QStringLiteral("shelf"));
+    const QString copies = m_dir.filePath(QStringLiteral("copies"));
+    QVERIFY(QDir().mkpath(copies));
+    QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(shelf).constData(), 0555) == 0);
+    QVERIFY(::chmod(QFile::encodeName(copies).constData(), 0777) == 0);
+
+    const QString failure = asOrdinaryUser([&]() -> QString {
+        BookPlaces places;
+        places.workingFolder = shelf;
+        places.copiesFolder = copies;
+        for (int start = 1; start <= 2; ++start) {
+            BookLibrary library;
+            if (!library.FindBooks(places) || !library.ReadBookSettings({}).empty()
+                || library.count() != 1)
+                return QStringLiteral("the book was not found or not read");
+            const QString notice = library.prepareBook(0);
+            const QString path = library.bookPath(0);
+            if (!path.startsWith(copies + u'/'))
+                return QStringLiteral("start %1 reads %2, not a copy").arg(start).arg(path);
+            if (!QFileInfo(path).isWritable())
+                return QStringLiteral("the copy %1 cannot be written").arg(path);
+            const QString expected = start == 1
+                ? QStringLiteral("95shelf.mdb is in a folder you cannot write (%1), so your "
+                                 "notes on it could not be saved there. It is read from a copy "
+                                 "of your own from now on, where your notes are kept: %2.\r\n\r\n"
+                                 "When the book in that folder changes, your notes are carried "
+                                 "over into a new copy.")
+                      .arg(shelf, path)
+                : QString();
+            if (notice != expected)
+                return QStringLiteral("start %1 said: %2").arg(start).arg(notice);
+        }
+        return QString();
+    });
+    QVERIFY(::chmod(QFile::encodeName(shelf).constData(), 0755) == 0);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // The book itself is untouched.
+    QCOMPARE(QDir(shelf).entryList(QDir::Files), QStringList { QStringLiteral("95shelf.mdb") });
 }
 
 void TestBookLibrary::missingFirstBookIsLeftToTheCaller()
