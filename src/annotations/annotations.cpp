@@ -133,10 +133,14 @@ void Annotations::goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bo
 void Annotations::takeBackFromEditor(const BookmarkTable &edited)
 {
     // The editor worked on the table as it was when it opened; what was
-    // added since, here or by another copy, is in the store.
+    // added or deleted since, here or by another copy, is in the store.
     readStoredBookmarks();
-    m_bookmarks = Bookmarks::keepingOthersAdded(edited, m_atEditorOpen, m_bookmarks);
+    const Bookmarks::MergedBookmarks merged
+        = Bookmarks::keepingOthersChanges(edited, m_atEditorOpen, m_bookmarks);
+    m_bookmarks = merged.table;
     storeBookmarks();
+    if (!merged.notKept.empty())
+        m_prompts.message(Bookmarks::notKeptMessage(merged.notKept), MessageIcon::Exclamation);
 }
 
 void Annotations::RefreshBookmarkMenu()

@@ -40,6 +40,7 @@ private slots:
     void editorWithoutBookmarksOrSelection();
     void editorKeyboard();
     void anotherCopysBookmarksAreNotWipedOut();
+    void aDeletionInAnotherCopyStands();
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
@@ -486,6 +487,26 @@ void TestBookmarks::anotherCopysBookmarksAreNotWipedOut()
     m_app.reset();
     QCOMPARE(storedTexts(),
         QStringList({ "theirs", "mine too", "added while editing", "", "", "theirs later" }));
+}
+
+// The other copy deletes a bookmark while this copy's editor is open: Ok and
+// Go to hand back the editor's table, which still holds it, but it stays
+// deleted; what the other copy added in its place is kept.
+void TestBookmarks::aDeletionInAnotherCopyStands()
+{
+    storeBookmarks({ "mine", "shared", "last" });
+    start();
+    BookmarkEditor *editor = openEditor();
+    {
+        QSettings other(m_folder.settingsPath(), QSettings::IniFormat);
+        other.setValue(QStringLiteral("Settings/BookMarkText1"), QStringLiteral("theirs"));
+        other.setValue(QStringLiteral("Settings/BookMarkID1"), "9");
+        other.sync();
+    }
+    editor->cmdBookmarkClick(4);
+    QCOMPARE(menuEntries(), QStringList({ "mine", "theirs", "last" }));
+    QCOMPARE(storedTexts().mid(0, 3), QStringList({ "mine", "theirs", "last" }));
+    QVERIFY(m_folder.prompts.messages.isEmpty());
 }
 
 QTEST_MAIN(TestBookmarks)

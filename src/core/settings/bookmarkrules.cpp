@@ -87,22 +87,63 @@ BookmarkTable compacted(const BookmarkTable &table)
     return moved;
 }
 
-BookmarkTable keepingOthersAdded(
+namespace {
+
+bool contains(const BookmarkTable &table, const BookmarkSlot &slot)
+{
+    return std::find(table.slot.begin(), table.slot.end(), slot) != table.slot.end();
+}
+
+bool samePlace(const BookmarkSlot &a, const BookmarkSlot &b)
+{
+    return a.id == b.id && a.bookName == b.bookName && a.databaseName == b.databaseName
+        && a.page == b.page;
+}
+
+} // namespace
+
+MergedBookmarks keepingOthersChanges(
     const BookmarkTable &edited, const BookmarkTable &atOpen, const BookmarkTable &storedNow)
 {
-    BookmarkTable result = edited;
+    MergedBookmarks merged { edited, {} };
+    BookmarkTable &result = merged.table;
+    for (const BookmarkSlot &opened : atOpen.slot) {
+        if (opened.isFree() || contains(storedNow, opened))
+            continue;
+        // Deleted by another copy: gone here too, as it stands, or as renamed
+        // here (the same place under a text that was not in the table).
+        auto unchanged = std::find(result.slot.begin(), result.slot.end(), opened);
+        if (unchanged == result.slot.end())
+            unchanged = std::find_if(
+                result.slot.begin(), result.slot.end(), [&](const BookmarkSlot &slot) {
+                    return !slot.isFree() && samePlace(slot, opened) && !contains(atOpen, slot);
+                });
+        if (unchanged != result.slot.end())
+            *unchanged = BookmarkSlot();
+    }
     size_t next = 0;
     for (const BookmarkSlot &stored : storedNow.slot) {
-        if (stored.isFree()
-            || std::find(atOpen.slot.begin(), atOpen.slot.end(), stored) != atOpen.slot.end())
+        if (stored.isFree() || contains(atOpen, stored))
             continue;
         while (next < result.slot.size() && !result.slot[next].isFree())
             ++next;
-        if (next == result.slot.size())
-            break;
+        if (next == result.slot.size()) {
+            merged.notKept.push_back(stored);
+            continue;
+        }
         result.slot[next] = stored;
     }
-    return result;
+    return merged;
+}
+
+QString notKeptMessage(const std::vector<BookmarkSlot> &notKept)
+{
+    QStringList texts;
+    for (const BookmarkSlot &slot : notKept)
+        texts.append(slot.text);
+    return QStringLiteral("These bookmarks of another copy of The Orvalis could not be kept, "
+                          "because all 41 places for bookmarks are taken:\r\n\r\n")
+        + texts.join(QStringLiteral("\r\n"));
 }
 
 QString addCaption(const QString &roman, const QString &page)

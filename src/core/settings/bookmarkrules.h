@@ -56,11 +56,22 @@ BookmarkTable compacted(const BookmarkTable &table);
 
 // The table to write back when the editor's Ok or Go to hands back `edited`,
 // a working copy of `atOpen`, while the store now holds `storedNow`: the
-// edited table, plus every bookmark that another copy of the program added
-// to the store since the editor opened (a used slot of storedNow found
-// nowhere in atOpen), in the first free slots, in their order.
-BookmarkTable keepingOthersAdded(
+// edited table, less every bookmark that another copy of the program deleted
+// from the store since the editor opened (a used slot of atOpen found nowhere
+// in storedNow, also when it was renamed here), plus every bookmark another
+// copy added (a used slot of storedNow found nowhere in atOpen), in the first
+// free slots, in their order. Those that find no free slot are notKept.
+//   atOpen a b c, edited b c, storedNow a c d  -> c d  (a deleted here, b there)
+struct MergedBookmarks {
+    BookmarkTable table;
+    std::vector<BookmarkSlot> notKept;
+};
+MergedBookmarks keepingOthersChanges(
     const BookmarkTable &edited, const BookmarkTable &atOpen, const BookmarkTable &storedNow);
+// What the reader is told of the bookmarks that found no free slot:
+// "These bookmarks of another copy of The Orvalis could not be kept, because
+// all 41 places for bookmarks are taken: ..." and one description a line.
+QString notKeptMessage(const std::vector<BookmarkSlot> &notKept);
 
 // The add dialog's caption, from the current row's section label and page:
 //   ("Genesis ", "12")  -> "Add BookMark to Section: Genesis, page 12"

@@ -13,6 +13,8 @@ private slots:
     void fortiethAddSucceedsAndTheFortyFirstIsRefused();
     void deleteMovesTheUsedSlotsTogether();
     void editorKeepsWhatAnotherCopyAdded();
+    void aDeletionInEitherCopyStands();
+    void bookmarksThatFindNoSlotAreNamed();
     void captions_data();
     void captions();
     void bookIsFoundByNameAmongTheFirstFortyBooks();
@@ -129,13 +131,90 @@ void TestBookmarkRules::editorKeepsWhatAnotherCopyAdded()
     Bookmarks::remove(edited, 0); // b, c
     BookmarkTable storedNow = withTexts({ "a", "b", "c", "theirs" });
     storedNow.slot[3].id = 77;
-    const BookmarkTable kept = Bookmarks::keepingOthersAdded(edited, atOpen, storedNow);
-    QCOMPARE(kept.slot[0].text, QStringLiteral("b"));
-    QCOMPARE(kept.slot[1].text, QStringLiteral("c"));
-    QCOMPARE(kept.slot[2].text, QStringLiteral("theirs"));
-    QCOMPARE(kept.slot[2].id, qint16(77));
-    QCOMPARE(Bookmarks::usedSlots(kept).size(), size_t(3)); // "a" stays deleted
-    QVERIFY(Bookmarks::keepingOthersAdded(edited, atOpen, atOpen) == edited);
+    const Bookmarks::MergedBookmarks kept
+        = Bookmarks::keepingOthersChanges(edited, atOpen, storedNow);
+    QCOMPARE(kept.table.slot[0].text, QStringLiteral("b"));
+    QCOMPARE(kept.table.slot[1].text, QStringLiteral("c"));
+    QCOMPARE(kept.table.slot[2].text, QStringLiteral("theirs"));
+    QCOMPARE(kept.table.slot[2].id, qint16(77));
+    QCOMPARE(Bookmarks::usedSlots(kept.table).size(), size_t(3)); // "a" stays deleted
+    QVERIFY(kept.notKept.empty());
+    QVERIFY(Bookmarks::keepingOthersChanges(edited, atOpen, atOpen).table == edited);
+}
+
+// Another copy deleted "b" and added "d": b stays deleted here, as it was,
+// or as this copy renamed it; "a", deleted here, stays deleted too.
+void TestBookmarkRules::aDeletionInEitherCopyStands()
+{
+    const BookmarkTable atOpen = withTexts({ "a", "b", "c" });
+    BookmarkTable storedNow = withTexts({ "a", "c", "d" });
+    storedNow.slot[1] = atOpen.slot[2];
+    storedNow.slot[2].id = 88;
+
+    BookmarkTable edited = atOpen;
+    Bookmarks::remove(edited, 0); // b, c
+    Bookmarks::MergedBookmarks merged = Bookmarks::keepingOthersChanges(edited, atOpen, storedNow);
+    QStringList texts;
+    for (int slot : Bookmarks::usedSlots(merged.table))
+        texts.append(merged.table.slot[size_t(slot)].text);
+    QCOMPARE(texts, (QStringList { "d", "c" })); // d takes the first free slot
+
+    edited = atOpen;
+    edited.slot[1].text = QStringLiteral("b renamed"); // Update, here
+    merged = Bookmarks::keepingOthersChanges(edited, atOpen, storedNow);
+    texts.clear();
+    for (int slot : Bookmarks::usedSlots(merged.table))
+        texts.append(merged.table.slot[size_t(slot)].text);
+    QCOMPARE(texts, (QStringList { "a", "d", "c" }));
+}
+
+// 41 slots used across two copies: this one had 30 when its editor opened;
+// the other then deleted one of them and added 12. Ok keeps all 12 and lets
+// the deletion stand.
+void TestBookmarkRules::bookmarksThatFindNoSlotAreNamed()
+{
+    BookmarkTable atOpen;
+    for (int i = 0; i < 30; ++i) {
+        atOpen.slot[size_t(i)].text = QStringLiteral("ours %1").arg(i);
+        atOpen.slot[size_t(i)].id = qint16(i + 1);
+    }
+    BookmarkTable storedNow = atOpen;
+    Bookmarks::remove(storedNow, 5);
+    for (int i = 0; i < 12; ++i) {
+        storedNow.slot[size_t(29 + i)].text = QStringLiteral("theirs %1").arg(i);
+        storedNow.slot[size_t(29 + i)].id = qint16(200 + i);
+    }
+    const Bookmarks::MergedBookmarks merged
+        = Bookmarks::keepingOthersChanges(atOpen, atOpen, storedNow);
+    QVERIFY(merged.notKept.empty());
+    QStringList texts;
+    for (int slot : Bookmarks::usedSlots(merged.table))
+        texts.append(merged.table.slot[size_t(slot)].text);
+    QCOMPARE(texts.size(), 41);
+    QVERIFY(!texts.contains(QStringLiteral("ours 5")));
+    QCOMPARE(texts[5], QStringLiteral("theirs 0")); // in the slot "ours 5" left free
+    QCOMPARE(texts.mid(30),
+        QStringList({ "theirs 1", "theirs 2", "theirs 3", "theirs 4", "theirs 5", "theirs 6",
+            "theirs 7", "theirs 8", "theirs 9", "theirs 10", "theirs 11" }));
+
+    // Two equal bookmarks here, one of them deleted there: which one cannot
+    // be told, so both stay, and the last of theirs finds no slot.
+    atOpen.slot[1] = atOpen.slot[0];
+    storedNow = atOpen;
+    Bookmarks::remove(storedNow, 1);
+    for (int i = 0; i < 12; ++i) {
+        storedNow.slot[size_t(29 + i)].text = QStringLiteral("theirs %1").arg(i);
+        storedNow.slot[size_t(29 + i)].id = qint16(200 + i);
+    }
+    const Bookmarks::MergedBookmarks full
+        = Bookmarks::keepingOthersChanges(atOpen, atOpen, storedNow);
+    QCOMPARE(Bookmarks::usedSlots(full.table).size(), size_t(41));
+    QCOMPARE(full.notKept.size(), size_t(1));
+    QCOMPARE(full.notKept[0].text, QStringLiteral("theirs 11"));
+    QCOMPARE(Bookmarks::notKeptMessage({ storedNow.slot[39], storedNow.slot[40] }),
+        QStringLiteral("These bookmarks of another copy of The Orvalis could not be kept, "
+                       "because all 41 places for bookmarks are taken:\r\n\r\n"
+                       "theirs 10\r\ntheirs 11"));
 }
 
 void TestBookmarkRules::captions_data()
