@@ -177,14 +177,19 @@ bool Annotations::findBookmarkedParagraph(int slot)
     QStringList names;
     for (int i = 0; i < library.count(); ++i)
         names.append(library.book(i).BookName);
-    // Not found: the paragraph is looked for in the open book.
-    if (const std::optional<int> book = Bookmarks::bookIndex(names, bookmark.bookName)) {
-        m_host.DoBookChange(*book);
-        // A book that could not be opened has said so; the same ID in the
-        // open book is another paragraph, so the reader stays where they are.
-        if (library.CurrentBook != *book)
-            return false;
+    // The same ID in another book is another paragraph: without its own
+    // book the bookmark leads nowhere, and the reader stays where they are.
+    // (A book removed during this run keeps its entry, so it is found here
+    // and its book change tells that its file has gone.)
+    const std::optional<int> book = Bookmarks::bookIndex(names, bookmark.bookName);
+    if (!book) {
+        m_prompts.message(Bookmarks::bookNotInLibrary(bookmark.bookName), MessageIcon::Critical);
+        return false;
     }
+    m_host.DoBookChange(*book);
+    // A book that could not be opened has said so.
+    if (library.CurrentBook != *book)
+        return false;
     return m_host.dataMain().find(DataSource::Find::First, Criterion::idEquals(bookmark.id));
 }
 

@@ -35,7 +35,8 @@ public:
     // Lists the used slots below the BookMark menu's separator.
     void RefreshBookmarkMenu();
     // Switches to the slot's book (also when it is open) and finds its
-    // paragraph; false when the paragraph was not found.
+    // paragraph; false when the paragraph was not found. A book that is not
+    // in the library, or cannot be opened, is told and the page stays.
     bool GoToBookmark(int slot);
 
 protected:
@@ -45,9 +46,9 @@ private:
     // False when refused: the add dialog then stays open.
     bool addBookmark(const QString &description);
     void goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bookmarks, int slot);
-    // False when no find ran (the book could not be opened, or a note that
-    // cannot be saved keeps the row): the data source's noMatch() then tells
-    // of some earlier find, not of this bookmark.
+    // False when no find ran (the book is not in the library or could not be
+    // opened, or a note that cannot be saved keeps the row): the data
+    // source's noMatch() then tells of some earlier find, not of this bookmark.
     bool findBookmarkedParagraph(int slot);
     // Ok and Go to of the editor: its table, with what another copy added
     // to the store meanwhile, goes into the table and the store.

@@ -36,6 +36,7 @@ private slots:
     void emptiedSlotIsRefilledByTheNextAdd();
     void goToSwitchesBookEvenWhenItIsOpen();
     void bookmarkInABookThatHasGoneStaysPut();
+    void bookmarkIntoABookNotInTheLibraryStaysPut();
     void bookmarkOutsideTheQueryResult();
     void editorWithoutBookmarksOrSelection();
     void editorKeyboard();
@@ -360,6 +361,31 @@ void TestBookmarks::bookmarkInABookThatHasGoneStaysPut()
     editor->cmdBookmarkClick(1);
     QCOMPARE(m_folder.prompts.messages.size(), 1);
     QCOMPARE(currentId(), 5);
+}
+
+// A King James bookmark in a library that holds no King James: the same
+// record ID in the open book is another paragraph.
+void TestBookmarks::bookmarkIntoABookNotInTheLibraryStaysPut()
+{
+    storeBookmarks({ "in another library" }, QStringLiteral(" King James "));
+    start();
+    goToId(5);
+    const QString notInLibrary
+        = QStringLiteral("The book of this bookmark is not in the library: King James");
+    main()->menu().bookmark->actions()[3]->trigger();
+    QCOMPARE(m_folder.prompts.texts(), QStringList { notInLibrary });
+    QCOMPARE(m_folder.prompts.messages[0].icon, MessageIcon::Critical);
+    QCOMPARE(currentId(), 5);
+
+    m_folder.prompts.messages.clear();
+    QPointer<BookmarkEditor> editor = openEditor();
+    clickLine(editor, 0);
+    editor->cmdBookmarkClick(1); // Go to: no "Returning you to page 1"
+    QTRY_VERIFY(!editor);
+    QCOMPARE(m_folder.prompts.texts(), QStringList { notInLibrary });
+    QCOMPARE(currentId(), 5);
+    QCOMPARE(m_app->library().CurrentBook, 0);
+    QCOMPARE(menuEntries(), QStringList { "in another library" });
 }
 
 void TestBookmarks::bookmarkOutsideTheQueryResult()

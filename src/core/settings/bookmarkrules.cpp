@@ -161,11 +161,17 @@ QString listCaption(const BookmarkSlot &slot)
 std::optional<int> bookIndex(const QStringList &bookNames, const QString &bookmarkBook)
 {
     const QString wanted = bookmarkBook.trimmed();
-    for (int i = 0; i < std::min<int>(SearchedBooks, int(bookNames.size())); ++i) {
+    for (int i = 0; i < int(bookNames.size()); ++i) {
         if (bookNames[i].trimmed() == wanted)
             return i;
     }
     return std::nullopt;
+}
+
+QString bookNotInLibrary(const QString &bookmarkBook)
+{
+    return QStringLiteral("The book of this bookmark is not in the library: ")
+        + bookmarkBook.trimmed();
 }
 
 } // namespace Bookmarks

@@ -15,8 +15,6 @@ namespace Bookmarks {
 
 // Add fills only slots 0 to 39, although the table has 41.
 constexpr int AddableSlots = 40;
-// Going to a bookmark looks for its book among the first 40 books only.
-constexpr int SearchedBooks = 40;
 
 std::vector<int> usedSlots(const BookmarkTable &table);
 // The first free slot among 0 to 39; nothing when all 40 are used.
@@ -81,8 +79,11 @@ QString addCaption(const QString &roman, const QString &page);
 //   book "King James", page 12 -> "From: King James, p 12"
 QString listCaption(const BookmarkSlot &slot);
 
-// The book a bookmark leads to: the first of the first 40 names equal to the
-// bookmark's book, outer blanks ignored on both sides; nothing when none is.
+// The book a bookmark leads to: the first of the library's names equal to
+// the bookmark's book, outer blanks ignored on both sides; nothing when none is.
 std::optional<int> bookIndex(const QStringList &bookNames, const QString &bookmarkBook);
+// What going to a bookmark says when no book of the library has its name:
+//   " King James " -> "The book of this bookmark is not in the library: King James"
+QString bookNotInLibrary(const QString &bookmarkBook);
 
 } // namespace Bookmarks

@@ -17,7 +17,7 @@ private slots:
     void bookmarksThatFindNoSlotAreNamed();
     void captions_data();
     void captions();
-    void bookIsFoundByNameAmongTheFirstFortyBooks();
+    void bookIsFoundByNameAmongAllBooks();
 };
 
 namespace {
@@ -243,16 +243,18 @@ void TestBookmarkRules::captions()
     QCOMPARE(Bookmarks::listCaption(slot), QStringLiteral("From: King James, p 12"));
 }
 
-void TestBookmarkRules::bookIsFoundByNameAmongTheFirstFortyBooks()
+void TestBookmarkRules::bookIsFoundByNameAmongAllBooks()
 {
     QStringList names;
-    for (int i = 0; i < 45; ++i)
+    for (int i = 0; i < 50; ++i)
         names << QStringLiteral("Book %1").arg(i);
     names[3] = QStringLiteral(" Twin ");
     names[5] = QStringLiteral("Twin");
     QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Twin  ")), 3);
     QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Book 39")), 39);
-    QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Book 40")), std::nullopt);
+    // Past the 40th book as well: a library holds up to 50.
+    QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Book 40")), 40);
+    QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Book 49")), 49);
     QCOMPARE(Bookmarks::bookIndex(names, QStringLiteral("Gone")), std::nullopt);
 }
 
