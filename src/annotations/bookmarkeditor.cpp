@@ -61,9 +61,12 @@ BookmarkEditor::BookmarkEditor(const BookmarkTable &bookmarks, Prompts &prompts,
     setTabOrder(cmdBookmark[2], cmdBookmark[4]);
     setTabOrder(cmdBookmark[4], cmdBookmark[3]);
 
-    // A line selected by the mouse or the arrow keys is a Click of the list.
+    // A line selected by the mouse or the arrow keys is a Click of the list,
+    // and so is a click on the line already selected, which selects nothing
+    // new: it too refills the box and the caption.
     connect(lstBookmark, &QListWidget::itemSelectionChanged, this,
         [this] { onLineChosen(selectedLine()); });
+    connect(lstBookmark, &QListWidget::itemClicked, this, [this] { onLineChosen(selectedLine()); });
     connect(lstBookmark, &QListWidget::itemDoubleClicked, this, [this] {
         if (lstBookmark->count() > 0)
             goTo();
