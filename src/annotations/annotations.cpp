@@ -54,8 +54,15 @@ void Annotations::openNoteSearch()
 
 void Annotations::openAddBookmark()
 {
-    if (auto *open = m_host.frame()->findChild<AddBookmarkDialog *>())
-        open->close();
+    // Open already: it comes forward with the description typed so far.
+    const QList<AddBookmarkDialog *> dialogs = m_host.frame()->findChildren<AddBookmarkDialog *>();
+    for (AddBookmarkDialog *open : dialogs) {
+        if (open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+    }
     const DataSource &data = m_host.dataMain();
     const Paragraph *row = data.current();
     const QString page = row && row->page ? QString::number(*row->page) : QString();

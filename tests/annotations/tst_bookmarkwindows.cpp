@@ -28,6 +28,7 @@ private slots:
     void init();
     void cleanup();
 
+    void secondAddBringsTheOpenDialogForward();
     void everyClickOnALineRefillsTheBox();
 
 private:
@@ -83,6 +84,30 @@ QString TestBookmarkWindows::storedSlot0(const QString &key)
 {
     QSettings file(m_folder.settingsPath(), QSettings::IniFormat);
     return file.value(QStringLiteral("Settings/") + key + QStringLiteral("0")).toString();
+}
+
+void TestBookmarkWindows::secondAddBringsTheOpenDialogForward()
+{
+    start();
+    goToId(7);
+    QPointer<AddBookmarkDialog> dialog = openAdd();
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("txtAddBookMark"));
+    QTest::keyClicks(box, QStringLiteral("half typed"));
+
+    main()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main()));
+    main()->menu().addBookmark->trigger(); // Ctrl+A again
+    QVERIFY(dialog);
+    QCOMPARE(main()->findChildren<AddBookmarkDialog *>().size(), 1);
+    QTRY_VERIFY(dialog->isActiveWindow());
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(box->text(), QStringLiteral("half typed"));
+    QTest::keyClicks(box, QStringLiteral(" and finished"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(
+        storedSlot0(QStringLiteral("BookMarkText")), QStringLiteral("half typed and finished"));
 }
 
 void TestBookmarkWindows::everyClickOnALineRefillsTheBox()
