@@ -46,3 +46,9 @@ QString AddBookmarkDialog::description() const
 {
     return txtAddBookMark->text();
 }
+
+void AddBookmarkDialog::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+    setAccessibleName(caption);
+}

@@ -63,16 +63,23 @@ void Annotations::openAddBookmark()
             return;
         }
     }
-    const DataSource &data = m_host.dataMain();
-    const Paragraph *row = data.current();
-    const QString page = row && row->page ? QString::number(*row->page) : QString();
-    auto *dialog = new AddBookmarkDialog(
-        Bookmarks::addCaption(row ? row->roman : QString(), page), m_host.frame());
+    auto *dialog = new AddBookmarkDialog(addCaptionOfCurrentRow(), m_host.frame());
+    // Ok bookmarks the row shown when it is pressed, so the caption follows
+    // the page while the dialog is open: it always names that row.
+    connect(&m_host.dataMain(), &DataSource::repositioned, dialog,
+        [this, dialog] { dialog->setCaption(addCaptionOfCurrentRow()); });
     connect(dialog, &AddBookmarkDialog::addRequested, this, [this, dialog](const QString &text) {
         if (addBookmark(text))
             dialog->close();
     });
     dialog->show();
+}
+
+QString Annotations::addCaptionOfCurrentRow()
+{
+    const Paragraph *row = m_host.dataMain().current();
+    const QString page = row && row->page ? QString::number(*row->page) : QString();
+    return Bookmarks::addCaption(row ? row->roman : QString(), page);
 }
 
 bool Annotations::addBookmark(const QString &description)

@@ -43,6 +43,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // "Add BookMark to Section: ..., page ..." for the first row of the page.
+    QString addCaptionOfCurrentRow();
     // False when refused: the add dialog then stays open.
     bool addBookmark(const QString &description);
     void goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bookmarks, int slot);

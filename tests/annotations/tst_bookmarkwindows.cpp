@@ -28,6 +28,7 @@ private slots:
     void init();
     void cleanup();
 
+    void addDialogFollowsThePage();
     void secondAddBringsTheOpenDialogForward();
     void everyClickOnALineRefillsTheBox();
 
@@ -84,6 +85,35 @@ QString TestBookmarkWindows::storedSlot0(const QString &key)
 {
     QSettings file(m_folder.settingsPath(), QSettings::IniFormat);
     return file.value(QStringLiteral("Settings/") + key + QStringLiteral("0")).toString();
+}
+
+// Ok takes the paragraph shown when it is pressed, so the caption names
+// that paragraph all along: the one the bookmark will lead to.
+void TestBookmarkWindows::addDialogFollowsThePage()
+{
+    start();
+    goToId(7);
+    QPointer<AddBookmarkDialog> dialog = openAdd();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Add BookMark to Section: Section 2, page 3"));
+    auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("txtAddBookMark"));
+    box->setText(QStringLiteral("typed on page 3"));
+
+    goToId(19);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Add BookMark to Section: Section 4, page 7"));
+    main()->dataMain().moveNext();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Add BookMark to Section: , page 7"));
+    main()->menu().books[1]->trigger(); // another book: its first page
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Add BookMark to Section: Section 1, page 1"));
+    goToId(26);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Add BookMark to Section: , page 9"));
+    QCOMPARE(box->text(), QStringLiteral("typed on page 3"));
+
+    dialog->findChild<QPushButton *>(QStringLiteral("cmdAddBookMark(0)"))->click();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(storedSlot0(QStringLiteral("BookMarkID")), QStringLiteral("26"));
+    QCOMPARE(storedSlot0(QStringLiteral("BookMarkPage")), QStringLiteral("9"));
+    QCOMPARE(storedSlot0(QStringLiteral("BookMarkBook")), QStringLiteral("Second Book"));
+    QVERIFY(m_folder.prompts.messages.isEmpty());
 }
 
 void TestBookmarkWindows::secondAddBringsTheOpenDialogForward()
