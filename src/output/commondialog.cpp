@@ -12,18 +12,25 @@ const QString TextFileFilter = QStringLiteral("Text File (*.txt)");
 
 CommonDialog::CommonDialog(Prompts &prompts)
     : m_prompts(prompts)
-    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
 }
 
 CommonDialog::~CommonDialog() = default;
 
+QPrinter &CommonDialog::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
 bool CommonDialog::ShowPrinter()
 {
-    m_printer->setCopyCount(Copies);
-    if (!m_prompts.choosePrinter(*m_printer))
+    QPrinter &chosen = printer();
+    chosen.setCopyCount(Copies);
+    if (!m_prompts.choosePrinter(chosen))
         return false;
-    Copies = m_printer->copyCount();
+    Copies = chosen.copyCount();
     return true;
 }
 

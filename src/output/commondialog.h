@@ -43,7 +43,9 @@ public:
     QString FileName;
     int Copies = 1;
 
-    QPrinter &printer() { return *m_printer; }
+    // The printer, made when it is first needed (the first print), not at
+    // start-up: making it loads the printing system.
+    QPrinter &printer();
     Prompts &prompts() { return m_prompts; }
 
 private:

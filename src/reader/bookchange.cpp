@@ -6,7 +6,6 @@
 #include "mainmenu.h"
 #include "program/prompts.h"
 #include "settings/appsettings.h"
-#include "text/criterion.h"
 
 #include <QComboBox>
 
@@ -96,13 +95,19 @@ bool BookChange::AssignBookData()
         return true;
     }
     m_window.sectionList.clear();
-    const Criterion sectionStart = Criterion::romanNotEmpty();
-    m_datGetInfo.find(DataSource::Find::First, sectionStart);
-    for (int examined = 0; !m_datGetInfo.noMatch() && examined < SectionListLimit; ++examined) {
-        const QString label = m_datGetInfo.current()->roman;
-        if (!label.trimmed().isEmpty())
-            m_window.sectionList.addItem(label);
-        m_datGetInfo.find(DataSource::Find::Next, sectionStart);
+    // The rows that match "roman <> ''", in order, read from the record set
+    // in memory: a find per row would make each match the current row and
+    // read its note from the file again.
+    int examined = 0;
+    for (int row = 0; examined < SectionListLimit; ++row) {
+        const Paragraph *p = m_datGetInfo.paragraphAt(row);
+        if (!p)
+            break;
+        if (p->roman.isEmpty())
+            continue;
+        ++examined;
+        if (!p->roman.trimmed().isEmpty())
+            m_window.sectionList.addItem(p->roman);
     }
     m_datGetInfo.moveFirst();
 

@@ -185,10 +185,10 @@ bool BookFile::loadContents(QString *error)
         *error = row.error();
         return false;
     }
+    // The folded copies for the find are made by the first find, not here:
+    // the first page is shown sooner, and a reader who never searches never
+    // holds them.
     m_contents = std::make_shared<BookContents>(std::move(paragraphs));
-    // Folding the paragraph texts costs a few milliseconds for a whole Bible:
-    // spent here, while the book opens, the first find is as quick as the rest.
-    m_contents->prepareSearch(TextField::Body);
     m_loadedVersion = version;
     return true;
 }
