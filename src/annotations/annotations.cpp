@@ -7,6 +7,7 @@
 #include "books/datasource.h"
 #include "deactivationwatch.h"
 #include "noteboxkeeper.h"
+#include "notes/noterules.h"
 #include "notesearchwindow.h"
 #include "program/prompts.h"
 #include "settings/appsettings.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace {
@@ -38,6 +40,16 @@ Annotations::Annotations(
     connect(
         host.editBookmarksCommand(), &QAction::triggered, this, &Annotations::openBookmarkEditor);
     host.frame()->installEventFilter(this);
+    connect(&host.dataMain(), &DataSource::noteChangedElsewhere, this,
+        [this](const QString &inBook, const QString &typedHere) {
+            m_prompts.message(
+                noteChangedElsewhereMessage(inBook, typedHere), MessageIcon::Exclamation);
+            // The box holds LF; the main window hands its text back as the
+            // pending note, so the next write keeps both.
+            QString both = bothNotes(inBook, typedHere);
+            m_host.noteBox()->setPlainText(
+                both.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        });
     RefreshBookmarkMenu();
 }
 

@@ -20,6 +20,7 @@ private slots:
     void noteLeftForThePauseBeforeTheKillIsInTheBook();
     void bookmarkAddedBeforeTheKillIsInTheMenu();
     void twoCopiesWritingNotesLoseNoneAndKeepTheBookSound();
+    void aNoteChangedInAnotherCopyIsNotWrittenOver();
 
 private:
     QString book() const
@@ -166,6 +167,38 @@ void TestCrashProof::twoCopiesWritingNotesLoseNoneAndKeepTheBookSound()
     sqlite3_finalize(check);
     sqlite3_close(db);
     QCOMPARE(verdict, QStringLiteral("ok"));
+}
+
+// Two copies on one book: the first writes a note on paragraph 1 while the
+// second still holds the note it read at its start. The second's write is
+// refused, it says so with both texts, and its note box keeps both; the
+// book is written over only with both texts in it.
+void TestCrashProof::aNoteChangedInAnotherCopyIsNotWrittenOver()
+{
+    QProcess *first = start();
+    QVERIFY(first);
+    QProcess *second = start();
+    QVERIFY(second);
+    const QString theirs = QStringLiteral("Written in the first copy");
+    const QString mine = QStringLiteral("Typed in the second copy");
+    QCOMPARE(send(first, QStringLiteral("type ") + theirs), QStringList());
+    QCOMPARE(send(first, QStringLiteral("goto 2")), QStringList()); // the move writes it
+    QCOMPARE(readNote(book(), 1).toString(), theirs);
+
+    QCOMPARE(send(second, QStringLiteral("type ") + mine), QStringList());
+    const QString told = send(second, QStringLiteral("goto 2")).join(u'\n');
+    QVERIFY2(told.startsWith(QStringLiteral("message: The note on this paragraph was changed in "
+                                            "another copy of The Orvalis")),
+        qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("In the book:\n") + theirs), qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("Typed here:\n") + mine), qPrintable(told));
+    QCOMPARE(readNote(book(), 1).toString(), theirs);
+    QCOMPARE(send(second, QStringLiteral("note")),
+        (QStringList { QStringLiteral("note: ") + theirs, QString(), mine }));
+
+    // The reader's next move writes what the box holds: both texts.
+    QCOMPARE(send(second, QStringLiteral("goto 2")), QStringList());
+    QCOMPARE(readNote(book(), 1).toString(), theirs + QStringLiteral("\r\n\r\n") + mine);
 }
 
 QTEST_GUILESS_MAIN(TestCrashProof)

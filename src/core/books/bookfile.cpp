@@ -216,6 +216,19 @@ bool BookFile::writeNote(qint64 rowid, const QString &note, QString *error)
     return true;
 }
 
+NoteWrite BookFile::writeNoteOverLastRead(
+    qint64 rowid, const QString &note, const QString &lastRead, QString *inBook, QString *error)
+{
+    const NoteWrite written
+        = ::writeNoteOverLastRead(m_connection, rowid, note, lastRead, inBook, error);
+    if (written != NoteWrite::Failed && m_contents) {
+        const int index = m_contents->indexOfRowid(rowid);
+        if (index >= 0)
+            m_contents->setNote(index, written == NoteWrite::Written ? note : *inBook);
+    }
+    return written;
+}
+
 bool BookFile::reloadNote(BookContents &contents, qint64 rowid)
 {
     const int index = contents.indexOfRowid(rowid);

@@ -3,6 +3,7 @@
 #include "books/bookcontents.h"
 #include "books/bookinfo.h"
 #include "books/sqliteconnection.h"
+#include "notes/notewrite.h"
 
 #include <QString>
 
@@ -51,6 +52,10 @@ public:
 
     // Commits the note durably before it returns true (see writeNoteToBook).
     bool writeNote(qint64 rowid, const QString &note, QString *error);
+    // Writes only over lastRead (see writeNoteOverLastRead); when another
+    // copy wrote since, the cached note becomes what the book holds.
+    NoteWrite writeNoteOverLastRead(qint64 rowid, const QString &note, const QString &lastRead,
+        QString *inBook, QString *error);
     // Reads one row's note from the file again, so a note that another copy
     // of the program wrote is seen; mends the cached paragraphs to match.
     // False (the cache unchanged) when the row cannot be read.

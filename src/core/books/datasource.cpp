@@ -203,7 +203,15 @@ bool DataSource::commitNote(NoteCommit when)
         return true;
     }
     QString error;
-    if (!m_book->writeNote(p->rowid, *toStore, &error)) {
+    QString inBook;
+    const NoteWrite written
+        = m_book->writeNoteOverLastRead(p->rowid, *toStore, p->note, &inBook, &error);
+    if (written == NoteWrite::ChangedElsewhere) {
+        const QString typedHere = *m_pendingNote;
+        emit noteChangedElsewhere(inBook, typedHere);
+        return false;
+    }
+    if (written == NoteWrite::Failed) {
         // Marked as told before telling: the pause timer may fire while the
         // message is still open, and must not tell it again on top.
         const bool tell = when == NoteCommit::BeforeLeaving || !m_failureTold;

@@ -87,6 +87,11 @@ public:
 signals:
     void repositioned();
     void noteWriteFailed(const QString &message);
+    // The row's note was changed in another copy of the program since this
+    // one read it: nothing was written, the row's cached note is now inBook,
+    // and typedHere (the box's text) is still pending. Whoever shows the
+    // note decides what the box holds next.
+    void noteChangedElsewhere(const QString &inBook, const QString &typedHere);
 
 private:
     bool moveTo(int position);

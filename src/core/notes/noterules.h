@@ -27,5 +27,12 @@ QString noteBoxTextAfterLeaving(const QString &boxText);
 //   stored NULL,  box "new"  -> "new"
 std::optional<QString> noteToStore(const QString &stored, const QString &boxText);
 
+// Both notes of a row that two copies of the program changed, the one in the
+// book first, for the note box, so that neither is lost:
+//   ("theirs", "mine") -> "theirs<CR LF><CR LF>mine"    (" ", "mine") -> "mine"
+QString bothNotes(const QString &inBook, const QString &typedHere);
+// What the reader is told then, with both texts.
+QString noteChangedElsewhereMessage(const QString &inBook, const QString &typedHere);
+
 // "" , " " and "x" are no note; "ab" is.
 bool isNoNote(const QString &note);

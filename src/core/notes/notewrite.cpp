@@ -55,6 +55,47 @@ bool writeNoteToBook(
     return true;
 }
 
+NoteWrite writeNoteOverLastRead(const SqliteConnection &connection, qint64 rowid,
+    const QString &note, const QString &lastRead, QString *inBook, QString *error)
+{
+    if (connection.isReadOnly()) {
+        *error = QStringLiteral("The book file is read-only.");
+        return NoteWrite::Failed;
+    }
+    if (!execute(connection, "BEGIN IMMEDIATE", error))
+        return NoteWrite::Failed;
+    // Read under the write lock: no other copy can write between this read
+    // and the update.
+    QString stored;
+    if (!readNoteFromBook(connection, rowid, &stored, error)) {
+        rollBack(connection);
+        return NoteWrite::Failed;
+    }
+    auto isBlank = [](const QString &text) { return text.trimmed().isEmpty(); };
+    const bool unchanged = stored == lastRead || (isBlank(stored) && isBlank(lastRead));
+    if (!unchanged && stored != note) {
+        *inBook = stored;
+        rollBack(connection);
+        return NoteWrite::ChangedElsewhere;
+    }
+    SqliteStatement update(connection, "UPDATE tblMain SET note = ?1 WHERE rowid = ?2");
+    update.bind(1, note);
+    update.bind(2, rowid);
+    update.step();
+    if (!update.isValid() || !update.error().isEmpty() || connection.changes() != 1) {
+        *error = update.error().isEmpty()
+            ? QStringLiteral("The paragraph is no longer in the book.")
+            : update.error();
+        rollBack(connection);
+        return NoteWrite::Failed;
+    }
+    if (!execute(connection, "COMMIT", error)) {
+        rollBack(connection);
+        return NoteWrite::Failed;
+    }
+    return NoteWrite::Written;
+}
+
 bool readNoteFromBook(
     const SqliteConnection &connection, qint64 rowid, QString *note, QString *error)
 {

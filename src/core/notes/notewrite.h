@@ -16,6 +16,15 @@ class SqliteConnection;
 bool writeNoteToBook(
     const SqliteConnection &connection, qint64 rowid, const QString &note, QString *error);
 
+// The same write, made only while the row still holds lastRead, the note
+// this copy of the program last read for it: another copy may have written
+// since. Then nothing is written, *inBook is the note the row holds and
+// ChangedElsewhere comes back. Notes that are no note alike (NULL, "", " ")
+// are the same note here.
+enum class NoteWrite { Written, ChangedElsewhere, Failed };
+NoteWrite writeNoteOverLastRead(const SqliteConnection &connection, qint64 rowid,
+    const QString &note, const QString &lastRead, QString *inBook, QString *error);
+
 // The note as the file holds it now (null for NULL); false when the row is
 // not there or the file cannot be read.
 bool readNoteFromBook(
