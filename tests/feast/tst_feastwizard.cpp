@@ -218,7 +218,7 @@ void TestFeastWizard::proposesTheComingFeastOfToday_data()
     QTest::newRow("March 22") << QDate(2027, 3, 22) << "Glory (April 9)";
 }
 
-// The design's table and its rule, for a community that keeps the older usage.
+// The fixed Gregorian table and its rule, for a community that keeps the older usage.
 void TestFeastWizard::proposesTheComingFeastOfToday()
 {
     QFETCH(QDate, today);
