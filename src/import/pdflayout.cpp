@@ -73,6 +73,14 @@ bool endsSentence(const QString &text)
     return !text.isEmpty() && enders.contains(text.back());
 }
 
+// A list item's mark: a bullet, then a blank.
+bool startsWithBullet(const QString &text)
+{
+    static const QString bullets
+        = QStringLiteral("\u2022\u25E6\u25AA\u2023\u25CF\u25CB\u25A0\u25A1\u2043");
+    return text.size() > 1 && bullets.contains(text.front()) && text.at(1).isSpace();
+}
+
 } // namespace
 
 void orderColumns(std::vector<PdfLine> *lines)
@@ -323,6 +331,8 @@ void composeParagraphs(const std::vector<PdfPage> &pages, SourceBook *book)
                     startsNew = true; // an indented first line
                 else if (!previousFull && endsSentence(previous->text))
                     startsNew = true; // a short last line
+                else if (startsWithBullet(line.text.trimmed()))
+                    startsNew = true; // a list item
                 else if (!sameFlow && !previousFull)
                     startsNew = true;
             }

@@ -48,6 +48,7 @@ private slots:
     void joinsHyphenatedLines_data();
     void joinsHyphenatedLines();
     void leavesOutRunningHeadsAndGoesOnAcrossPages();
+    void startsAParagraphAtEachListItem();
 
 private:
     QTemporaryDir m_dir;
@@ -324,6 +325,28 @@ void TestPdfReader::leavesOutRunningHeadsAndGoesOnAcrossPages()
     for (const SourceParagraph &paragraph : book.paragraphs)
         printed << paragraph.page;
     QCOMPARE(printed, QList<int>({ 1, 2, 2, 3, 3 }));
+}
+
+// A list set with bullets, as a word processor exports it: each item is a
+// paragraph of its own, however short the line before it.
+void TestPdfReader::startsAParagraphAtEachListItem()
+{
+    std::vector<PdfPage> pages(1);
+    pages[0].printed = 1;
+    pages[0].height = 700;
+    pages[0].lines.push_back(
+        line(QStringLiteral("A paragraph set across the whole width of"), 100, 100, 500));
+    pages[0].lines.push_back(line(QStringLiteral("the page, then a list"), 100, 114, 300));
+    pages[0].lines.push_back(line(QStringLiteral("\u2022 first item"), 100, 128, 200));
+    pages[0].lines.push_back(line(QStringLiteral("\u2022 second item"), 100, 142, 210));
+    pages[0].lines.push_back(line(QStringLiteral("\u2022 third item"), 100, 156, 200));
+
+    SourceBook book;
+    composeParagraphs(pages, &book);
+    QCOMPARE(bookLines(book),
+        QStringList({ "A paragraph set across the whole width of the page, then a list",
+            QStringLiteral("\u2022 first item"), QStringLiteral("\u2022 second item"),
+            QStringLiteral("\u2022 third item") }));
 }
 
 QTEST_MAIN(TestPdfReader)
