@@ -53,12 +53,17 @@ void BookImportRun::start(
             QStringLiteral("the importer orvalis-import is not installed") });
         return;
     }
-    // The arguments go to the child as they are, never through a shell.
+    // The arguments go to the child as they are, never through a shell. The
+    // password goes on its standard input, not among the arguments, which
+    // every user of the machine can read while the import runs.
     QStringList arguments { QStringLiteral("--progress") };
     if (password)
-        arguments << QStringLiteral("--password") << *password;
+        arguments << QStringLiteral("--password-stdin");
     arguments << source << target;
     m_process.start(m_command.program, arguments);
+    if (password)
+        m_process.write(password->toUtf8() + '\n');
+    m_process.closeWriteChannel();
 }
 
 void BookImportRun::cancel()

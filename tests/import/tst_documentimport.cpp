@@ -22,10 +22,13 @@ struct Run {
     QStringList errors;
 };
 
-Run runImport(const QStringList &arguments)
+// input: what the command reads on its standard input, which is then closed.
+Run runImport(const QStringList &arguments, const QByteArray &input = QByteArray())
 {
     QProcess process;
     process.start(QStringLiteral(ORVALIS_IMPORT_COMMAND), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     process.waitForFinished(120000);
     Run run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -78,6 +81,8 @@ private slots:
     void reportsWhatItFound();
     void badDocumentsGiveOneLineAndNoBook_data();
     void badDocumentsGiveOneLineAndNoBook();
+    void passwordOnStandardInput_data();
+    void passwordOnStandardInput();
 
 private:
     QTemporaryDir m_dir;
@@ -204,6 +209,52 @@ void TestDocumentImport::badDocumentsGiveOneLineAndNoBook()
     QVERIFY(!QFileInfo::exists(book));
     QCOMPARE(
         QDir(m_dir.path()).entryList({ QStringLiteral("refused*") }, QDir::Files), QStringList());
+}
+
+// --password-stdin: the first line of standard input is the password, so
+// that it is not among the arguments, which every user can read.
+void TestDocumentImport::passwordOnStandardInput_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("lastLine"); // of the output, or of the errors
+    const QString report
+        = QStringLiteral("21 paragraphs, 5 sections, printed pages 0-8 from the document");
+    const QString source = documentFixture(QStringLiteral("encrypted.pdf"));
+    const QStringList onInput { QStringLiteral("--password-stdin") };
+    QTest::newRow("the right one, a line") << onInput << QByteArray("sesame\n") << 0 << report;
+    QTest::newRow("the right one, CR LF") << onInput << QByteArray("sesame\r\n") << 0 << report;
+    QTest::newRow("only the first line") << onInput << QByteArray("sesame\nsesam\n") << 0 << report;
+    QTest::newRow("the right one, no line break") << onInput << QByteArray("sesame") << 0 << report;
+    QTest::newRow("a wrong one") << onInput << QByteArray("sesam\n") << 4
+                                 << source + QStringLiteral(": the password is wrong");
+    QTest::newRow("blanks count") << onInput << QByteArray(" sesame\n") << 4
+                                  << source + QStringLiteral(": the password is wrong");
+    QTest::newRow("none: the input is closed")
+        << onInput << QByteArray() << 4 << source + QStringLiteral(": is protected by a password");
+    QTest::newRow("both ways at once")
+        << QStringList { QStringLiteral("--password"), QStringLiteral("sesame"),
+               QStringLiteral("--password-stdin") }
+        << QByteArray("sesame\n") << 2
+        << QStringLiteral("orvalis-import --list-sword | --help | --version");
+}
+
+void TestDocumentImport::passwordOnStandardInput()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, lastLine);
+    const QString book = m_dir.filePath(QStringLiteral("from-input.mdb"));
+    QFile::remove(book);
+    const Run run
+        = runImport(options << documentFixture(QStringLiteral("encrypted.pdf")) << book, input);
+    QCOMPARE(run.exitCode, exitCode);
+    const QStringList &lines = exitCode == 0 ? run.output : run.errors;
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.last().trimmed(), lastLine);
+    QCOMPARE(QFileInfo::exists(book), exitCode == 0);
 }
 
 QTEST_MAIN(TestDocumentImport)

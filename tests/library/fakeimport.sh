@@ -4,7 +4,7 @@
 # "imports" a source by copying a ready book: a file source is itself a
 # test book under another name, a module NAME is $ORVALIS_FAKE_MODULES/NAME.mdb.
 # A source whose name holds "slow" never ends, "broken" fails, "locked"
-# wants the password "secret".
+# wants the password "secret", read from standard input.
 if [ "$1" = "--list-sword" ]; then
     printf 'KJV\tKing James Version (1769)\ten\tBible\t0\n'
     printf 'HebModern\tModern Hebrew Bible\the\tBible\t0\n'
@@ -12,10 +12,12 @@ if [ "$1" = "--list-sword" ]; then
     exit 0
 fi
 [ "$1" = "--progress" ] && shift
+# The program gives a password on standard input, never among the
+# arguments, which other users can read.
 password=
-if [ "$1" = "--password" ]; then
-    password=$2
-    shift 2
+if [ "$1" = "--password-stdin" ]; then
+    IFS= read -r password
+    shift
 fi
 [ $# -eq 2 ] || { echo "usage: orvalis-import [--progress] SOURCE BOOK" >&2; exit 2; }
 source=$1

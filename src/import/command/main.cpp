@@ -1,4 +1,4 @@
-// orvalis-import [--progress] [--password PASSWORD] SOURCE BOOK
+// orvalis-import [--progress] [--password PASSWORD | --password-stdin] SOURCE BOOK
 // orvalis-import --list-sword | --help | --version
 //
 // Makes the book BOOK from SOURCE: a SWORD module ("sword:NAME"), a text,
@@ -26,8 +26,9 @@
 
 namespace {
 
-const char *const Usage = "usage: orvalis-import [--progress] [--password PASSWORD] SOURCE BOOK\n"
-                          "       orvalis-import --list-sword | --help | --version\n";
+const char *const Usage
+    = "usage: orvalis-import [--progress] [--password PASSWORD | --password-stdin] SOURCE BOOK\n"
+      "       orvalis-import --list-sword | --help | --version\n";
 
 const char *const Help
     = "Makes a book of The Orvalis from a source.\n"
@@ -46,6 +47,9 @@ const char *const Help
       "Options:\n"
       "  --progress           print one line \"N%\" per percent done\n"
       "  --password PASSWORD  the password of a source that needs one\n"
+      "  --password-stdin     read that password from the first line of standard\n"
+      "                       input, where other users cannot see it as they can\n"
+      "                       see the command's arguments\n"
       "  --list-sword         list the installed SWORD modules, one a line:\n"
       "                       NAME, DESCRIPTION, LANGUAGE, TYPE, LOCKED (0 or 1),\n"
       "                       separated by tabs\n"
@@ -110,6 +114,21 @@ void limitRunawayReading(qint64 fileSize)
     setrlimit(RLIMIT_AS, &address);
 }
 
+// The first line of standard input, without its line break: what
+// --password-stdin reads. Nothing when the input is closed at once.
+QString passwordFromStandardInput()
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return QString();
+    QByteArray line = input.readLine();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line);
+}
+
 int fail(const QString &source, const QString &why, int status = 1)
 {
     writeErrorLine(QFile::encodeName(source) + ": " + why.toUtf8());
@@ -161,6 +180,8 @@ int main(int argc, char *argv[])
     QStringList arguments = app.arguments().mid(1);
     bool progress = false;
     QString password;
+    bool passwordGiven = false;
+    bool passwordOnInput = false;
     QStringList positional;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
@@ -178,6 +199,9 @@ int main(int argc, char *argv[])
             progress = true;
         } else if (argument == QLatin1String("--password") && i + 1 < arguments.size()) {
             password = arguments[++i];
+            passwordGiven = true;
+        } else if (argument == QLatin1String("--password-stdin")) {
+            passwordOnInput = true;
         } else if (argument == QLatin1String("--")) {
             positional += arguments.mid(i + 1);
             break;
@@ -188,10 +212,13 @@ int main(int argc, char *argv[])
             positional << argument;
         }
     }
-    if (positional.size() != 2 || positional[0].isEmpty() || positional[1].isEmpty()) {
+    if (positional.size() != 2 || positional[0].isEmpty() || positional[1].isEmpty()
+        || (passwordGiven && passwordOnInput)) {
         writeError(Usage);
         return 2;
     }
+    if (passwordOnInput)
+        password = passwordFromStandardInput();
     const QString source = positional[0];
     const QString book = positional[1];
 
