@@ -50,6 +50,15 @@ HeadersWindow::HeadersWindow(ReaderView view, QWidget *parent)
     connect(cmdAll, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_watch, &DeactivationWatch::otherWindowActivated, this,
         &HeadersWindow::onOtherWindowActivated);
+    // Its lines name paragraphs of one book by ID: another book opened
+    // (Change Book, a bookmark) closes the index.
+    m_bookFile = m_view.dataSource.databaseFile();
+    connect(&m_view.dataSource, &DataSource::repositioned, this, [this] {
+        if (!m_gone && m_view.dataSource.databaseFile() != m_bookFile) {
+            m_gone = true;
+            reject();
+        }
+    });
 
     // Load
     BusyCursor busy;
@@ -68,6 +77,9 @@ void HeadersWindow::FillHeaders()
     setWindowTitle(fill.caption);
     if (lstAll->count() > 0)
         lstAll->setCurrentRow(0);
+    if (fill.endedAtLargeId)
+        m_watch->whilePrompting(
+            [this] { m_view.prompts.message(headersEndMessage(), MessageIcon::Information); });
 }
 
 void HeadersWindow::GoToHeader()

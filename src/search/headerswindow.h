@@ -18,7 +18,8 @@ class QPushButton;
 // filled once, when the window is made (its Load). While it is open,
 // activating another window of the program beeps and brings the index back
 // to the front; the query dialog is the one window it leaves in front, so
-// the two never take the front from each other in turn.
+// the two never take the front from each other in turn. It closes when
+// another book is opened, whose paragraphs its lines do not name.
 class HeadersWindow : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ private:
     ReaderView m_view;
     DeactivationWatch *m_watch;
     std::vector<qint16> m_headerIds;
+    QString m_bookFile; // the book its lines come from
     bool m_gone = false;
     bool m_enterPressedInList = false;
     QListWidget *lstAll;

@@ -123,8 +123,12 @@ void QueryDialog::runQuerySteps()
     BusyCursor busy;
     DataSource &source = m_view.dataSource;
     QueryCondition condition = BuildQuery();
-    // An ill-formed term still makes a query (query mode starts), one that
-    // the refresh refuses with the reason.
+    // An ill-formed term still makes a query, one that the refresh refuses
+    // with the reason. A refused query leaves the rows shown before (the
+    // whole book, or the earlier result) and puts back the record source
+    // they came from, so that the page and the headers index never show
+    // them under the refused query's name.
+    std::optional<Criterion> earlier = source.recordSource();
     source.setRecordSource(condition.criterion
             ? std::move(*condition.criterion)
             : Criterion::unusable(condition.text, condition.error));
@@ -132,6 +136,7 @@ void QueryDialog::runQuerySteps()
         const QString reason = source.lastError().isEmpty()
             ? QStringLiteral("The data source could not be refreshed.")
             : source.lastError();
+        source.setRecordSource(std::move(earlier));
         m_view.prompts.message(queryFailureMessage(reason), MessageIcon::None);
         return;
     }

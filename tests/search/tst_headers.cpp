@@ -36,7 +36,8 @@ private slots:
     void emptyQueryWithTheHeaderOptionListsTheBook();
     void activatingAnotherWindowBeepsAndBringsItBack();
     void queryDialogAndIndexLeaveEachOtherInFront();
-    void idOutside16BitsReturnsToTheWholeBook();
+    void idAbove32767EndsTheListAndStaysOnThePage();
+    void changeOfBookClosesTheIndex();
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
@@ -241,7 +242,7 @@ void TestHeaders::queryDialogAndIndexLeaveEachOtherInFront()
     QCOMPARE(m_prompts.beeps, 0);
 }
 
-void TestHeaders::idOutside16BitsReturnsToTheWholeBook()
+void TestHeaders::idAbove32767EndsTheListAndStaysOnThePage()
 {
     sqlite3 *db = nullptr;
     const QString path = m_folder.bookPath(QStringLiteral("95forty.mdb"));
@@ -257,18 +258,58 @@ void TestHeaders::idOutside16BitsReturnsToTheWholeBook()
     runQuery(QStringLiteral("Paragraph 2"), false);
     QVERIFY(main()->QueryMode());
     main()->dataMain().moveLast();
+    const QString shown = pageText();
+    m_prompts.messages.clear();
     QVERIFY(openFromButton());
-    QCOMPARE(search().headersWindow()->windowTitle(), QStringLiteral("All Headers"));
+    QCOMPARE(m_prompts.texts(),
+        QStringList { QStringLiteral(
+            "Paragraphs after this one cannot be listed: their ID is above 32,767.") });
+    QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Information);
+    QCOMPARE(search().headersWindow()->windowTitle(),
+        QStringLiteral("Headers from your 'Query' (6 displayed)"));
     QCOMPARE(list()->count(), 6); // 2 and 20 to 24, before the row of ID 70000
     QCOMPARE(list()->item(5)->text(), QStringLiteral(" Page: 8  Paragraph 24..."));
-    // The main window is back on the whole book, from its first paragraph.
-    QVERIFY(!main()->QueryMode());
-    QCOMPARE(pageText(), QStringLiteral("Paragraph 1\n\nParagraph 2\n\nParagraph 3\n\n"));
+    // The main window stays on the page and in the query.
+    QVERIFY(main()->QueryMode());
+    QCOMPARE(pageText(), shown);
     QVERIFY(!main()->PageBusy && !main()->SectionListBusy);
-    // Going to a line now searches the whole book.
+    QCOMPARE(m_prompts.beeps, 0);
     list()->setCurrentRow(2);
     search().headersWindow()->GoToHeader();
     QCOMPARE(pageText().section(u'\n', 0, 0), QStringLiteral("Paragraph 21"));
+}
+
+void TestHeaders::changeOfBookClosesTheIndex()
+{
+    // Its lines name paragraphs of the book it was opened on, by ID.
+    TestBookSettings settings;
+    settings.name = QStringLiteral("Other");
+    settings.sectionsToShow = 1;
+    std::vector<TestParagraph> rows = numberedParagraphs(40, 3);
+    for (TestParagraph &row : rows)
+        row.body.replace(QStringLiteral("Paragraph"), QStringLiteral("Other"));
+    QVERIFY(writeTestBook(m_folder.bookPath(QStringLiteral("95other.mdb")), rows, settings));
+    m_app = m_folder.start();
+    QVERIFY(m_app);
+    main()->dataMain().find(DataSource::Find::First, Criterion::idEquals(10));
+    QPointer<HeadersWindow> window = openFromButton();
+    QVERIFY(window);
+
+    main()->menu().books[1]->trigger();
+    QVERIFY(!window || !window->isVisible());
+    QCOMPARE(pageText(), QStringLiteral("Other 1\n\n"));
+    runDeferredDeletes();
+    QVERIFY(window.isNull());
+    QVERIFY(!search().headersWindow());
+    QCOMPARE(m_prompts.beeps, 0);
+
+    // Opened again, it lists the new book; choosing the open book again
+    // leaves it open.
+    QVERIFY(openFromButton());
+    QCOMPARE(list()->item(0)->text(), QStringLiteral(" Page: 1  Other 1..."));
+    window = search().headersWindow();
+    main()->menu().books[1]->trigger();
+    QVERIFY(window && window->isVisible());
 }
 
 QTEST_MAIN(TestHeaders)

@@ -17,6 +17,8 @@ QString firstCharacters(const QString &text, int count)
     return text.first(end);
 }
 
+constexpr qint32 LargestHeaderId = std::numeric_limits<qint16>::max();
+
 std::optional<qint16> headerId(const Paragraph &paragraph)
 {
     if (!paragraph.id || *paragraph.id < std::numeric_limits<qint16>::min()
@@ -36,6 +38,11 @@ QString headerLine(const Paragraph &paragraph)
     line += firstCharacters(trimBlanks(paragraph.body), HeaderBodyLength);
     line += QStringLiteral("...");
     return line;
+}
+
+QString headersEndMessage()
+{
+    return QStringLiteral("Paragraphs after this one cannot be listed: their ID is above 32,767.");
 }
 
 QString headersCaption(int lines, bool queryMode, bool limitReached)
@@ -64,6 +71,10 @@ HeadersFill fillHeaders(DataSource &source, bool &pageBusy, bool &sectionListBus
     }
     bool limitReached = false;
     for (int row = start; const Paragraph *paragraph = source.paragraphAt(row); ++row) {
+        if (paragraph->id && *paragraph->id > LargestHeaderId) {
+            fill.endedAtLargeId = true;
+            break;
+        }
         const std::optional<qint16> id = headerId(*paragraph);
         // The failing row gets no line: there would be no ID to go to.
         if (!id) {

@@ -32,13 +32,20 @@ struct HeadersFill {
     QStringList lines;
     std::vector<qint16> ids; // the paragraph ID of each line
     QString caption = HeadersDesignCaption;
-    // A row whose ID is empty or does not fit 16 bits stopped the fill; the
-    // source has been put back on the whole book.
+    // A row whose ID is above 32,767 ended the list before it; the source is
+    // left on its rows, the page shown stays, and headersEndMessage() says why.
+    bool endedAtLargeId = false;
+    // A row whose ID is empty or below -32,768 stopped the fill; the source
+    // has been put back on the whole book.
     bool failed = false;
 };
 
+// "Paragraphs after this one cannot be listed: their ID is above 32,767."
+QString headersEndMessage();
+
 // FillHeaders: walks the rows of `source` without moving its current row,
 // holding pageBusy and sectionListBusy for the whole walk, so the page shown
-// stays as it is. On a failure both flags are cleared and the source is put
-// back on the whole book and refreshed, which leaves query mode.
+// stays as it is. The list ends before a row whose ID is above 32,767 (the
+// list keeps 16-bit IDs). On a failure both flags are cleared and the source
+// is put back on the whole book and refreshed, which leaves query mode.
 HeadersFill fillHeaders(DataSource &source, bool &pageBusy, bool &sectionListBusy);

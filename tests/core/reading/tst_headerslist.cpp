@@ -23,7 +23,8 @@ private slots:
     void fillStartsAtThePageAndStopsAt500();
     void queryModeStartsAtTheFirstResultRow();
     void noCurrentRowLeavesTheListEmpty();
-    void idOutside16BitsStopsTheFillAndLeavesTheQuery();
+    void idOutside16BitsStopsTheFill_data();
+    void idOutside16BitsStopsTheFill();
 
 private:
     QString bookPath() const { return m_dir.filePath(QStringLiteral("book.mdb")); }
@@ -148,18 +149,28 @@ void TestHeadersList::noCurrentRowLeavesTheListEmpty()
     QVERIFY(!pageBusy && !sectionListBusy);
 }
 
-void TestHeadersList::idOutside16BitsStopsTheFillAndLeavesTheQuery()
+void TestHeadersList::idOutside16BitsStopsTheFill_data()
 {
-    const QString path = m_dir.filePath(QStringLiteral("wide.mdb"));
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("endsTheList"); // else a failure that leaves the query
+    QTest::newRow("above 32,767: the list ends there") << 40000 << true;
+    QTest::newRow("32,767 itself is listed") << 32767 << false;
+    QTest::newRow("below -32,768: a failure") << -40000 << false;
+}
+
+void TestHeadersList::idOutside16BitsStopsTheFill()
+{
+    QFETCH(int, id);
+    QFETCH(bool, endsTheList);
+    const QString path = m_dir.filePath(QStringLiteral("wide%1.mdb").arg(id));
     QVERIFY(writeTestBook(path, numberedParagraphs(20)));
     sqlite3 *db = nullptr;
     QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    QCOMPARE(
-        sqlite3_exec(db, "UPDATE tblMain SET ID = 40000 WHERE ID = 8", nullptr, nullptr, nullptr),
-        SQLITE_OK);
+    const QByteArray update = "UPDATE tblMain SET ID = " + QByteArray::number(id) + " WHERE ID = 8";
+    QCOMPARE(sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 
-    // In query mode, so that the failure is seen to put the source back on
+    // In query mode, so that a failure is seen to put the source back on
     // the whole book.
     DataSource source;
     source.setDatabaseFile(path);
@@ -170,14 +181,30 @@ void TestHeadersList::idOutside16BitsStopsTheFillAndLeavesTheQuery()
     bool pageBusy = false;
     bool sectionListBusy = false;
     const HeadersFill fill = fillHeaders(source, pageBusy, sectionListBusy);
-    QVERIFY(fill.failed);
-    QCOMPARE(fill.caption, QStringLiteral("All Headers"));
-    QCOMPARE(fill.lines.size(), 7); // the rows before the failing one
-    QCOMPARE(fill.ids.back(), 7);
-    QVERIFY(source.isWholeBook());
-    QCOMPARE(source.position(), 0);
-    QCOMPARE(source.recordCount(), 20);
     QVERIFY(!pageBusy && !sectionListBusy);
+    if (id == 32767) {
+        QVERIFY(!fill.failed && !fill.endedAtLargeId);
+        QCOMPARE(fill.lines.size(), 9);
+        QCOMPARE(fill.ids[7], qint16(32767));
+        return;
+    }
+    QCOMPARE(fill.lines.size(), 7); // the rows before the one of that ID
+    QCOMPARE(fill.ids.back(), 7);
+    QCOMPARE(fill.endedAtLargeId, endsTheList);
+    QCOMPARE(fill.failed, !endsTheList);
+    if (endsTheList) {
+        QCOMPARE(fill.caption, QStringLiteral("Headers from your 'Query' (7 displayed)"));
+        QVERIFY(!source.isWholeBook()); // the query and its row stay
+        QCOMPARE(source.position(), 8);
+        QCOMPARE(headersEndMessage(),
+            QStringLiteral(
+                "Paragraphs after this one cannot be listed: their ID is above 32,767."));
+    } else {
+        QCOMPARE(fill.caption, QStringLiteral("All Headers"));
+        QVERIFY(source.isWholeBook());
+        QCOMPARE(source.position(), 0);
+        QCOMPARE(source.recordCount(), 20);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHeadersList)
