@@ -36,7 +36,6 @@ BookmarkEditor::BookmarkEditor(const BookmarkTable &bookmarks, Prompts &prompts,
     for (int i = 0; i < 5; ++i) {
         cmdBookmark[i] = captionedButton(
             this, QStringLiteral("cmdBookmark(%1)").arg(i), QString::fromUtf8(buttons[i].caption));
-        cmdBookmark[i]->setAutoDefault(false);
         if (i > 0)
             placeInTwips(*cmdBookmark[i], 6720, buttons[i].top, 975, 350);
         connect(cmdBookmark[i], &QPushButton::clicked, this, [this, i] { cmdBookmarkClick(i); });

@@ -46,9 +46,8 @@ NoteSearchWindow::NoteSearchWindow(AnnotationHost &host, Prompts &prompts, QWidg
         connect(
             cmdNoteSearch[i], &QPushButton::clicked, this, [this, i] { cmdNoteSearchClick(i); });
     }
-    // Enter runs "Find &First" from the search box; Esc closes (QDialog's reject).
-    for (QPushButton *button : cmdNoteSearch)
-        button->setAutoDefault(false);
+    // Enter runs "Find &First" from the search box, and the focused button
+    // from a button; Esc closes (QDialog's reject).
     cmdNoteSearch[0]->setDefault(true);
     setTabOrder(txtNoteSearch, cmdNoteSearch[0]);
     setTabOrder(cmdNoteSearch[0], cmdNoteSearch[2]);

@@ -193,11 +193,6 @@ FeastWizard::FeastWizard(FeastHost &host, QStringList &FeastWritings, QWidget *p
     setTabOrder(cmdOutput[1], cmdPrevious[3]);
     setTabOrder(cmdPrevious[3], cmdcancel);
 
-    // Buttons that take focus by the keyboard must not turn Enter in a box
-    // into a press of the last button that had the focus.
-    for (QPushButton *button : findChildren<QPushButton *>())
-        button->setAutoDefault(false);
-
     Load();
 }
 

@@ -31,13 +31,13 @@ void BookChange::prepareBook(int index)
         m_prompts.message(notice, MessageIcon::Exclamation);
 }
 
-void BookChange::DoBookChange(int index)
+bool BookChange::DoBookChange(int index)
 {
     // A note that cannot be saved keeps the reader on its book, and the
     // check mark on it (the menu has already checked the chosen entry).
     if (index < 0 || index >= m_library.count() || !m_datMain.commitNote()) {
         m_menu.checkBook(m_library.CurrentBook);
-        return;
+        return false;
     }
     // A book that has gone or been damaged since start-up, or holds no
     // paragraph, leaves the open book, its caption, check mark and page alone.
@@ -48,7 +48,7 @@ void BookChange::DoBookChange(int index)
         m_prompts.message(
             LibraryMessages::withReason(LibraryMessages::assignNewDatabaseError(), *failure),
             MessageIcon::None);
-        return;
+        return false;
     }
     m_menu.checkBook(index);
     m_menu.checkParagraphs(0);
@@ -57,17 +57,18 @@ void BookChange::DoBookChange(int index)
         m_library.CurrentBook = previous;
         m_menu.checkBook(previous);
         m_menu.checkParagraphs(m_display.ParagraphsPerPage);
-        return;
+        return false;
     }
 
     const qint16 count = m_library.book(index).SectionsToShow;
     if (count < 1 || count > 10) {
         m_prompts.message(LibraryMessages::doBookChangeError(), MessageIcon::None);
-        return;
+        return true; // open, with the paragraphs per page it had
     }
     m_menu.checkParagraphs(count);
     m_display.ParagraphsPerPage = count;
     m_window.showPage();
+    return true;
 }
 
 bool BookChange::AssignBookData()
@@ -88,12 +89,22 @@ bool BookChange::AssignBookData()
     }
 
     BusyCursor busy;
+    if (!fillSectionList(SelectFirstSection::Later))
+        return true;
+    m_window.setScrollRange(book.StartingPage, book.NumberofPages);
+    selectFirstSection();
+    return true;
+}
+
+bool BookChange::fillSectionList(SelectFirstSection select)
+{
     m_datGetInfo.setDatabaseFile(m_datMain.databaseFile());
     m_datGetInfo.setRecordSource(m_datMain.recordSource());
     if (!m_datGetInfo.refresh()) {
         m_prompts.message(LibraryMessages::assignGetInfoError(), MessageIcon::None);
-        return true;
+        return false;
     }
+    m_sectionsOfAQuery = !m_datMain.isWholeBook();
     m_window.sectionList.clear();
     // The rows that match "roman <> ''", in order, read from the record set
     // in memory: a find per row would make each match the current row and
@@ -110,12 +121,23 @@ bool BookChange::AssignBookData()
             m_window.sectionList.addItem(p->roman);
     }
     m_datGetInfo.moveFirst();
+    if (select == SelectFirstSection::Now)
+        selectFirstSection();
+    return true;
+}
 
-    m_window.setScrollRange(book.StartingPage, book.NumberofPages);
-
+void BookChange::selectFirstSection()
+{
     m_window.SectionListBusy = true;
     if (m_window.sectionList.count() > 0)
         m_window.sectionList.setCurrentIndex(0);
     m_window.SectionListBusy = false;
-    return true;
+}
+
+void BookChange::followRecordSource()
+{
+    if (m_sectionsOfAQuery && m_datMain.isWholeBook() && m_datMain.isBound()) {
+        BusyCursor busy;
+        fillSectionList(SelectFirstSection::Now);
+    }
 }

@@ -28,13 +28,24 @@ public:
     BookChange(BookLibrary &library, DataSource &datMain, DisplaySettings &display,
         const MainMenu &menu, Prompts &prompts, Window window);
 
-    void DoBookChange(int index);
+    // False when the book could not be opened (told to the reader).
+    bool DoBookChange(int index);
     // False when datMain could not be bound to the current book.
     bool AssignBookData();
     // An installed book is opened through the user's writable copy.
     void prepareBook(int index);
+    // A section list filled from a query's rows (a book opened in query
+    // mode) is filled again from the whole book once datMain is back on it
+    // (UnQuery, an empty result). Called at every reposition of datMain.
+    void followRecordSource();
 
 private:
+    enum class SelectFirstSection { Now, Later };
+    // cmbGoto from datMain's record source: the sections of the whole book,
+    // or of a query's rows. False, after the message, when it cannot be read.
+    bool fillSectionList(SelectFirstSection select);
+    void selectFirstSection();
+
     BookLibrary &m_library;
     DataSource &m_datMain;
     // Reads the section labels without moving datMain.
@@ -43,4 +54,5 @@ private:
     const MainMenu &m_menu;
     Prompts &m_prompts;
     Window m_window;
+    bool m_sectionsOfAQuery = false;
 };

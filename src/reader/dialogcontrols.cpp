@@ -2,9 +2,61 @@
 
 #include "windowgeometry.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
+
+namespace {
+
+class FocusedButtonOnEnter final : public QObject {
+public:
+    static inline const QString Name = QStringLiteral("focusedButtonOnEnter");
+
+    explicit FocusedButtonOnEnter(QWidget &window)
+        : QObject(&window)
+        , m_window(window)
+    {
+        setObjectName(Name);
+        stopAutoDefault();
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &m_window)
+            return false;
+        // The buttons made after this was set up are there once it is shown.
+        if (event->type() == QEvent::Show)
+            stopAutoDefault();
+        // An Enter the focused control left alone reaches the window here,
+        // before the window's own keys.
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            auto *button = qobject_cast<QPushButton *>(QApplication::focusWidget());
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && button
+                && button->window() == &m_window && button->isVisible() && button->isEnabled()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    void stopAutoDefault()
+    {
+        for (QPushButton *button : m_window.findChildren<QPushButton *>())
+            button->setAutoDefault(false);
+    }
+
+    QWidget &m_window;
+};
+
+} // namespace
 
 void placeInTwips(QWidget &control, double x, double y, double width, double height)
 {
@@ -34,6 +86,13 @@ void setUpDialogWindow(QDialog &dialog, const QString &objectName, const QString
     dialog.setAttribute(Qt::WA_DeleteOnClose);
     dialog.setModal(false);
     dialog.setFixedSize(toPixels(dialog, widthTwips), toPixels(dialog, heightTwips));
+    pressFocusedButtonOnEnter(dialog);
+}
+
+void pressFocusedButtonOnEnter(QWidget &window)
+{
+    if (!window.findChild<QObject *>(FocusedButtonOnEnter::Name, Qt::FindDirectChildrenOnly))
+        new FocusedButtonOnEnter(window);
 }
 
 int captionWidth(const QWidget &control)

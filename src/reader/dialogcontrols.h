@@ -20,10 +20,17 @@ QString withoutAccessKey(const QString &caption);
 QPushButton *captionedButton(QWidget *parent, const QString &objectName, const QString &caption);
 
 // The common frame of the reader's dialogs: object and accessible name, the
-// caption, a fixed design size in twips, shown without modal mode and
-// deleted when it closes.
+// caption, a fixed design size in twips, shown without modal mode, deleted
+// when it closes, and the keys of pressFocusedButtonOnEnter.
 void setUpDialogWindow(QDialog &dialog, const QString &objectName, const QString &caption,
     double widthTwips, double heightTwips);
+
+// Enter on a focused push button presses it, as Space does, the rule of the
+// Linux desktops; Enter anywhere else in the window presses the default
+// button the window names (QDialog's own rule), and nothing where it names
+// none. No push button of the window is "auto default", so Enter in a box
+// never presses the button that last had the focus.
+void pressFocusedButtonOnEnter(QWidget &window);
 
 // The width a label's or push button's caption needs to be read whole: its
 // text plus the button's margins and frame (not the style's least button

@@ -28,6 +28,9 @@ GotoDialog::GotoDialog(Prompts &prompts, int startingPage, int numberOfPages, QW
     cmbPage->setEditable(true);
     // A typed number is read, not kept: the list always holds the book's pages.
     cmbPage->setInsertPolicy(QComboBox::NoInsert);
+    // Every number typed is in the list already, so completing it adds
+    // nothing; and Enter would first take the completion, not press "&Go!".
+    cmbPage->setCompleter(nullptr);
     placeInTwips(*cmbPage, 630, 210, 1275, 315);
 
     cmdGoto[0] = captionedButton(this, QStringLiteral("cmdGoto(0)"), QStringLiteral("&Go!"));

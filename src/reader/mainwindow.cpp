@@ -5,6 +5,7 @@
 #include "books/fileexists.h"
 #include "busycursor.h"
 #include "clientarea.h"
+#include "dialogcontrols.h"
 #include "displaylook.h"
 #include "gotodialog.h"
 #include "notesplitter.h"
@@ -25,6 +26,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -78,6 +80,7 @@ MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStor
     m_menu = MainMenu::build(menuBar());
     buildControls();
     leaveSharedAccessKeysToTheMenus(*menuBar(), *m_client);
+    pressFocusedButtonOnEnter(*this);
     m_bookChange = std::make_unique<BookChange>(m_library, m_datMain, display(), m_menu, prompts,
         BookChange::Window { *cmbGoto, SectionListBusy,
             [this](int minimum, int maximum) { setScrollRange(minimum, maximum); },
@@ -177,6 +180,11 @@ void MainWindow::buildControls()
     txtMain->setAccessibleName(QStringLiteral("Page text"));
     txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     txtMain->setTabChangesFocus(true);
+    // The scripture is not typed into; the caret stays for the keyboard
+    // (arrows, Shift to select, Page Up and Down) and the selection for find
+    // and copy.
+    txtMain->setReadOnly(true);
+    txtMain->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     cmdBar = button(famHidden, QStringLiteral("cmdBar"), QStringLiteral("Enter note here"));
     cmdBar->setAccessibleName(QStringLiteral("Note splitter"));
     cmdBar->setCursor(Qt::SizeVerCursor);
@@ -202,7 +210,8 @@ void MainWindow::buildControls()
     cmdLocate->setFocusPolicy(Qt::NoFocus);
     cmdLocate->hide();
 
-    auto *keys = new PageKeys(*this, m_navigation, display(), *txtMain, *hsbMain);
+    auto *keys = new PageKeys(*this, m_navigation, display(), *txtMain, *hsbMain,
+        [this] { return m_pageRowsShown > 0 ? m_pageRowsShown : display().ParagraphsPerPage; });
     keys->watch({ txtMain, txtNote, txtFind, cmdBar, hsbMain });
     new NoteSplitter(
         *this, *cmdBar, *txtMain, *txtNote, m_layout, display(), [this] { ArrangeMainWindow(); });
@@ -214,6 +223,10 @@ void MainWindow::connectControls()
     connect(&m_datMain, &DataSource::noteWriteFailed, this,
         [this](const QString &message) { m_prompts.message(message, MessageIcon::Exclamation); });
     connect(txtNote, &QPlainTextEdit::textChanged, this, &MainWindow::onNoteEdited);
+    // An arrow, a click in the track, a key or the end of a drag: the value
+    // before it, which a refused move goes back to.
+    connect(hsbMain, &QAbstractSlider::actionTriggered, this,
+        [this] { m_scrollValueBefore = hsbMain->value(); });
     connect(hsbMain, &QScrollBar::valueChanged, this, &MainWindow::onScrollChanged);
     connect(hsbMain, &QScrollBar::sliderMoved, this, &MainWindow::onScrollDragged);
     // A drag released where it began brings no Change; the label goes anyway.
@@ -281,7 +294,15 @@ bool MainWindow::Load(SplashWindow *splash)
     if (!BookFile::open(firstBook).book)
         m_prompts.message(LibraryMessages::mainDatabaseError(), MessageIcon::None);
 
-    DoBookChange(0);
+    // A book that passed the check but cannot be read through (a damaged
+    // page far into it) has been reported; the next book that loads opens.
+    bool opened = DoBookChange(0);
+    for (int next = 1; !opened && next < m_library.count(); ++next)
+        opened = !m_library.book(next).Removed && DoBookChange(next);
+    if (!opened) {
+        m_prompts.message(LibraryMessages::noBookFound(), MessageIcon::Exclamation);
+        return false;
+    }
     display().NoteHeight = qint16(NoteHeightAtStart);
     m_menu.noteWindow->setChecked(display().ViewNote);
     // The bookmark entries of the BookMark menu are listed by the bookmark commands.
@@ -339,9 +360,9 @@ void MainWindow::RefreshBookMenu()
     m_menu.checkBook(m_library.CurrentBook);
 }
 
-void MainWindow::DoBookChange(int index)
+bool MainWindow::DoBookChange(int index)
 {
-    m_bookChange->DoBookChange(index);
+    return m_bookChange->DoBookChange(index);
 }
 
 bool MainWindow::AssignBookData()
@@ -370,6 +391,7 @@ void MainWindow::ShowPage()
     txtMain->clear();
     PageBusy = true;
     const ComposedPage page = composePage(m_datMain, display().ParagraphsPerPage);
+    m_pageRowsShown = page.rowsShown;
     const QString text = toBoxText(page.text);
     txtMain->setPlainText(text);
     if (m_datMain.current())
@@ -401,6 +423,7 @@ void MainWindow::ApplyDisplaySettings()
 
 void MainWindow::onRepositioned()
 {
+    m_bookChange->followRecordSource();
     showNoteOfCurrentRow();
     if (m_navigation.reposition(PageBusy) == PageNavigation::Step::ShowPage)
         ShowPage();
@@ -431,6 +454,18 @@ void MainWindow::goToPage(double page)
 void MainWindow::onScrollChanged(int value)
 {
     cmdLocate->hide();
+    const std::optional<int> before = std::exchange(m_scrollValueBefore, std::nullopt);
+    if (QueryMode() && before) {
+        // The move is refused with a message, once for the press: the
+        // message box takes the mouse release that would end the slider's
+        // repeat, which would otherwise go on bringing one box after
+        // another. The press ends here, and the slider goes back.
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(hsbMain, &release);
+        const QSignalBlocker quiet(hsbMain);
+        hsbMain->setValue(*before);
+    }
     m_navigation.scrollTo(value);
 }
 

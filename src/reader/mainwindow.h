@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -38,7 +39,9 @@ public:
     // book 0 missing); the messages have been shown.
     bool Load(SplashWindow *splash);
 
-    void DoBookChange(int index);
+    // False when the book could not be opened: the reader has been told, and
+    // the open book stays.
+    bool DoBookChange(int index);
     // One Change Book entry per book of the library, captioned with its name;
     // a book added since start-up gets one, a removed book's is hidden.
     void RefreshBookMenu();
@@ -95,6 +98,9 @@ private:
     std::unique_ptr<BookChange> m_bookChange;
     bool m_settingsSaved = false;
     bool m_showingNote = false;
+    // The paragraphs the page shown holds whole: Page Down goes on after them.
+    int m_pageRowsShown = 0;
+    std::optional<int> m_scrollValueBefore; // hsbMain's, before the move of the slider
     // Until the window manager has told the frame's size, the start-up size
     // is fitted again whenever it does.
     bool m_fittingStartUpSize = false;

@@ -5,17 +5,49 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
+
+namespace {
+
+// A box the reader is typing into: its own editing keys come first.
+bool isEditableText(const QObject *control)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(control))
+        return !line->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(control))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(control))
+        return !rich->isReadOnly();
+    return false;
+}
+
+// Cut, copy, paste, select all, undo and redo, as every text box takes them
+// (Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+Z and the desktop's other keys).
+bool isEditingKey(const QKeyEvent &key)
+{
+    for (QKeySequence::StandardKey editing :
+        { QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste, QKeySequence::SelectAll,
+            QKeySequence::Undo, QKeySequence::Redo }) {
+        if (key.matches(editing))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 PageKeys::PageKeys(QWidget &window, PageNavigation &navigation, const DisplaySettings &display,
-    QPlainTextEdit &pageText, QScrollBar &pageBar)
+    QPlainTextEdit &pageText, QScrollBar &pageBar, std::function<int()> rowsShown)
     : QObject(&window)
     , m_window(window)
     , m_navigation(navigation)
     , m_display(display)
     , m_pageText(pageText)
     , m_pageBar(pageBar)
+    , m_rowsShown(std::move(rowsShown))
 {
 }
 
@@ -58,7 +90,7 @@ bool PageKeys::pageTextKey(int key, Qt::KeyboardModifiers modifiers)
         return false;
     const QScrollBar *bar = m_pageText.verticalScrollBar();
     if (key == Qt::Key_PageDown && bar->value() >= bar->maximum()) {
-        m_navigation.pageDown(m_display.ParagraphsPerPage);
+        m_navigation.pageDown(m_rowsShown());
         return true;
     }
     if (key == Qt::Key_PageUp && bar->value() <= bar->minimum()) {
@@ -71,9 +103,13 @@ bool PageKeys::pageTextKey(int key, Qt::KeyboardModifiers modifiers)
 bool PageKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
-        // The text boxes would take Ctrl+A, Ctrl+C and Ctrl+X for themselves;
-        // the menu's shortcuts come first wherever the focus is.
+        // The menu's shortcuts come before the text boxes' own keys, except
+        // the editing keys in a box the reader types into: there Ctrl+X cuts
+        // and Ctrl+A selects all, as in every text box, rather than ending
+        // the program or adding a bookmark.
         auto *key = static_cast<QKeyEvent *>(event);
+        if (isEditableText(watched) && isEditingKey(*key))
+            return QObject::eventFilter(watched, event);
         const QKeySequence pressed(key->keyCombination());
         for (QAction *action : m_window.findChildren<QAction *>()) {
             if (!action->shortcut().isEmpty() && action->shortcut() == pressed

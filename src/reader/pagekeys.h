@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <initializer_list>
 
 class PageNavigation;
@@ -11,13 +12,17 @@ class QWidget;
 struct DisplaySettings;
 
 // The main window's keys that no control handles as the reader expects:
-// the menu's shortcuts come before the text boxes' own, the page scroll bar's
-// arrow keys go the way its arrows point, and Page Up and Page Down turn the
-// page at either end of the page text. Lives as a child of the window.
+// the menu's shortcuts come before the text boxes' own, but for the editing
+// keys (Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A, Ctrl+Z) in a box the reader types
+// into; the page scroll bar's arrow keys go the way its arrows point; and
+// Page Up and Page Down turn the page at either end of the page text. Lives
+// as a child of the window.
 class PageKeys : public QObject {
 public:
+    // rowsShown: the paragraphs the page shows whole, where Page Down goes
+    // on from (fewer than a page's when the page was cut).
     PageKeys(QWidget &window, PageNavigation &navigation, const DisplaySettings &display,
-        QPlainTextEdit &pageText, QScrollBar &pageBar);
+        QPlainTextEdit &pageText, QScrollBar &pageBar, std::function<int()> rowsShown);
 
     // The controls whose keys are looked at (the page text and the page
     // scroll bar among them).
@@ -35,4 +40,5 @@ private:
     const DisplaySettings &m_display;
     QPlainTextEdit &m_pageText;
     QScrollBar &m_pageBar;
+    std::function<int()> m_rowsShown;
 };

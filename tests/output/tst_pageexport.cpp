@@ -26,7 +26,7 @@ private slots:
 
     void exportWritesThePageAsShown_data();
     void exportWritesThePageAsShown();
-    void exportIncludesEditsTypedIntoThePage();
+    void exportHoldsThePageAsShownWhateverIsTyped();
     void exportKeepsAnExistingFileOnNoAndReplacesItOnYes();
     void exportSaysWhyWhereNothingCanBeWritten();
     void printSendsThePageWithItsSourceLine_data();
@@ -127,17 +127,18 @@ void TestPageExport::exportWritesThePageAsShown()
     QCOMPARE(m_prompts.saveDialogs[0].filter, QStringLiteral("Text File (*.txt)"));
 }
 
-void TestPageExport::exportIncludesEditsTypedIntoThePage()
+void TestPageExport::exportHoldsThePageAsShownWhateverIsTyped()
 {
+    // The page text takes no typing, so the export is the page composed.
     QPlainTextEdit *page = box("txtMain");
     page->setFocus();
     page->moveCursor(QTextCursor::End);
     QTest::keyClicks(page, QStringLiteral("My \"own\" words"));
     // A name without extension is used as it is.
-    QCOMPARE(exported(QStringLiteral("edited")),
+    QCOMPARE(exported(QStringLiteral("typed")),
         QByteArray("\"The Orvalis: The \"Hidden\" Words - Section: I  pp.1-2\r\n\r\n"
-                   "He said \"Be.\"\r\n\r\nMy \"own\" words\r\n\"\r\n"));
-    QCOMPARE(QDir(m_out.path()).entryList(QDir::Files), QStringList { "edited" });
+                   "He said \"Be.\"\r\n\r\n\r\n\"\r\n"));
+    QCOMPARE(QDir(m_out.path()).entryList(QDir::Files), QStringList { "typed" });
 }
 
 void TestPageExport::exportKeepsAnExistingFileOnNoAndReplacesItOnYes()

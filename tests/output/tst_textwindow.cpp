@@ -131,8 +131,11 @@ void TestTextWindow::copyTakesThePageSelectionWhereverTheFocusIs()
     QPlainTextEdit *note = box("txtNote");
     note->setFocus();
     select(note, 0, 4);
-    QTest::keyClick(note, Qt::Key_C, Qt::ControlModifier);
+    main()->menu().copy->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("The"));
+    // Ctrl+C in the note copies from the note, as in every text box.
+    QTest::keyClick(note, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Note"));
     QVERIFY(m_prompts.messages.isEmpty());
 }
 

@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -41,6 +43,8 @@ private slots:
     void gotoPageDialogMovesToThePage();
     void shortcutsWorkInsideTheTextBoxes_data();
     void shortcutsWorkInsideTheTextBoxes();
+    void editingKeysDoWhatTheyDoInEveryTextBox_data();
+    void editingKeysDoWhatTheyDoInEveryTextBox();
     void builtEntriesAreEnabledAndCtrlCCopiesThePageText();
     void menuTitlesKeepTheirAccessKeys_data();
     void menuTitlesKeepTheirAccessKeys();
@@ -290,10 +294,20 @@ void TestMainMenu::shortcutsWorkInsideTheTextBoxes_data()
 
     QTest::newRow("Ctrl+O in the note")
         << "txtNote" << int(Qt::Key_O) << int(Qt::ControlModifier) << "mnuTools(0)";
+    // The editing keys belong to the box the reader types into; elsewhere
+    // they stay the menu's.
     QTest::newRow("Ctrl+A in the note")
-        << "txtNote" << int(Qt::Key_A) << int(Qt::ControlModifier) << "mnuBookMark(0)";
+        << "txtNote" << int(Qt::Key_A) << int(Qt::ControlModifier) << QString();
     QTest::newRow("Ctrl+X in the note")
-        << "txtNote" << int(Qt::Key_X) << int(Qt::ControlModifier) << "mnuFile(4)";
+        << "txtNote" << int(Qt::Key_X) << int(Qt::ControlModifier) << QString();
+    QTest::newRow("Ctrl+C in the find box")
+        << "txtFind" << int(Qt::Key_C) << int(Qt::ControlModifier) << QString();
+    QTest::newRow("Ctrl+A in the page")
+        << "txtMain" << int(Qt::Key_A) << int(Qt::ControlModifier) << "mnuBookMark(0)";
+    QTest::newRow("Ctrl+X in the page")
+        << "txtMain" << int(Qt::Key_X) << int(Qt::ControlModifier) << "mnuFile(4)";
+    QTest::newRow("Ctrl+H in the find box")
+        << "txtFind" << int(Qt::Key_H) << int(Qt::ControlModifier) << "mnuView(1)";
     QTest::newRow("Shift+F11 in the page")
         << "txtMain" << int(Qt::Key_F11) << int(Qt::ShiftModifier) << "mnuPara(10)";
     QTest::newRow("Shift+F3 in the note")
@@ -316,7 +330,7 @@ void TestMainMenu::shortcutsWorkInsideTheTextBoxes()
     // Exit would close the window under test; count it, do not run it.
     main()->menu().exit->disconnect(main());
 
-    QPlainTextEdit *target = this->box(qPrintable(box));
+    auto *target = main()->findChild<QWidget *>(box);
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QStringList fired;
@@ -327,6 +341,117 @@ void TestMainMenu::shortcutsWorkInsideTheTextBoxes()
     QCOMPARE(fired, action.isEmpty() ? QStringList() : QStringList { action });
     if (action == QStringLiteral("mnuPara(10)"))
         QCOMPARE(m_app->settings().display.ParagraphsPerPage, qint16(10));
+}
+
+namespace {
+QString boxText(const QWidget *box)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->text();
+    return qobject_cast<const QPlainTextEdit *>(box)->toPlainText();
+}
+QString boxSelection(const QWidget *box)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(box))
+        return line->selectedText();
+    return qobject_cast<const QPlainTextEdit *>(box)->textCursor().selectedText();
+}
+} // namespace
+
+void TestMainMenu::editingKeysDoWhatTheyDoInEveryTextBox_data()
+{
+    QTest::addColumn<QString>("window"); // where the box is: the main window, or a dialog
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text"); // the box's text after the key, "word" typed before
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("clipboard"); // "held" before
+
+    const int X = Qt::Key_X, C = Qt::Key_C, V = Qt::Key_V, A = Qt::Key_A, Z = Qt::Key_Z;
+    // Cut, copy and paste act on the whole text, selected first.
+    QTest::newRow("Ctrl+X cuts in the note") << "main"
+                                             << "txtNote" << X << ""
+                                             << ""
+                                             << "word";
+    QTest::newRow("Ctrl+C copies in the note") << "main"
+                                               << "txtNote" << C << "word"
+                                               << "word"
+                                               << "word";
+    QTest::newRow("Ctrl+V pastes in the note") << "main"
+                                               << "txtNote" << V << "held"
+                                               << ""
+                                               << "held";
+    QTest::newRow("Ctrl+A selects all in the note") << "main"
+                                                    << "txtNote" << A << "word"
+                                                    << "word"
+                                                    << "held";
+    QTest::newRow("Ctrl+Z undoes in the note") << "main"
+                                               << "txtNote" << Z << ""
+                                               << ""
+                                               << "held";
+    QTest::newRow("Ctrl+A selects all in the find box") << "main"
+                                                        << "txtFind" << A << "word"
+                                                        << "word"
+                                                        << "held";
+    QTest::newRow("Ctrl+X cuts in the find box") << "main"
+                                                 << "txtFind" << X << ""
+                                                 << ""
+                                                 << "word";
+    QTest::newRow("Ctrl+A selects all in a query term") << "query"
+                                                        << "txtQuery(2)" << A << "word"
+                                                        << "word"
+                                                        << "held";
+    QTest::newRow("Ctrl+X cuts in the community name") << "wizard"
+                                                       << "txtCommunityName" << X << ""
+                                                       << ""
+                                                       << "word";
+}
+
+void TestMainMenu::editingKeysDoWhatTheyDoInEveryTextBox()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(QString, clipboard);
+
+    QWidget *owner = main();
+    if (window == QLatin1String("query")) {
+        main()->findChild<QPushButton *>(QStringLiteral("cmdQuery(0)"))->click();
+        owner = main()->findChild<QDialog *>(QStringLiteral("frmQuery"));
+    } else if (window == QLatin1String("wizard")) {
+        main()->menu().feastWizard->trigger();
+        owner = main()->findChild<QDialog *>(QStringLiteral("frmFeast"));
+    }
+    QVERIFY(owner);
+    owner->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(owner));
+    auto *target = owner->findChild<QWidget *>(box);
+    QVERIFY(target);
+    target->setFocus();
+    if (auto *line = qobject_cast<QLineEdit *>(target))
+        line->clear();
+    else
+        qobject_cast<QPlainTextEdit *>(target)->clear();
+
+    QList<QAction *> actions = main()->findChildren<QAction *>();
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (QAction *a : actions)
+        spies.push_back(std::make_unique<QSignalSpy>(a, &QAction::triggered));
+    main()->menu().exit->disconnect(main());
+
+    QTest::keyClicks(target, QStringLiteral("word"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("held"));
+    if (key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V)
+        QMetaObject::invokeMethod(target, "selectAll");
+    QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+
+    QCOMPARE(boxText(target), text);
+    QCOMPARE(boxSelection(target), selected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    for (size_t i = 0; i < spies.size(); ++i)
+        QVERIFY2(spies[i]->isEmpty(), qPrintable(actions[qsizetype(i)]->objectName()));
 }
 
 void TestMainMenu::menuTitlesKeepTheirAccessKeys_data()

@@ -4,7 +4,9 @@
 #include "testprogramfolder.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -25,6 +27,8 @@ private slots:
     void recordButtonsMoveByParagraphAndStopAtTheEnds();
     void sectionWithAnApostropheIsFound();
     void toolsRefuseInQueryMode();
+    void onePressOnTheScrollBarInQueryModeGivesOneMessage_data();
+    void onePressOnTheScrollBarInQueryModeGivesOneMessage();
     void recordButtonsWorkWithinAQueryResult();
     void emptyQueryResultBringsTheWholeBookBack();
     void scrollDragShowsTheFloatingPageLabel();
@@ -36,6 +40,8 @@ private slots:
     void pageKeysInThePageTextTurnThePage();
     void pageKeysScrollALongPageFirst();
     void pageKeysPageThroughAQueryResult();
+    void pageTextTakesNoTypingButKeepsItsCaret();
+    void pageDownAfterACutPageGoesOnFromTheFirstParagraphNotShown();
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
@@ -169,6 +175,38 @@ void TestNavigation::toolsRefuseInQueryMode()
     // The go-to-page dialog still moves, within the result.
     main()->goToPage(25);
     QCOMPARE(pageText(), QStringLiteral("seven light\n\n"));
+}
+
+void TestNavigation::onePressOnTheScrollBarInQueryModeGivesOneMessage_data()
+{
+    QTest::addColumn<bool>("onTheArrow"); // else in the track
+    QTest::newRow("the right arrow") << true;
+    QTest::newRow("the track") << false;
+}
+
+void TestNavigation::onePressOnTheScrollBarInQueryModeGivesOneMessage()
+{
+    QFETCH(bool, onTheArrow);
+    QString error;
+    main()->dataMain().setRecordSource(
+        Criterion::like(TextField::Body, QStringLiteral("*light*"), &error));
+    QVERIFY(main()->dataMain().refresh());
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
+    QScrollBar *bar = scrollBar();
+    const int before = bar->value();
+    const QString shown = pageText();
+    // The message stays open longer than the slider waits before it repeats.
+    m_prompts.whileMessageOpen = [] { QTest::qWait(800); };
+
+    const QPoint at(onTheArrow ? bar->width() - 3 : bar->width() * 3 / 4, bar->height() / 2);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(m_prompts.texts(),
+        QStringList { QStringLiteral("Please press the UnQuery button to return all the "
+                                     "paragraphs back before using this tool.") });
+    QCOMPARE(bar->value(), before);
+    QCOMPARE(pageText(), shown);
+    QVERIFY(!main()->navigation().PageSearchSilent);
 }
 
 void TestNavigation::recordButtonsWorkWithinAQueryResult()
@@ -320,6 +358,53 @@ void TestNavigation::pageKeysPageThroughAQueryResult()
     page->setFocus();
     QTest::keyClick(page, Qt::Key_PageDown);
     QCOMPARE(pageText(), QStringLiteral("seven light\n\n"));
+}
+
+void TestNavigation::pageTextTakesNoTypingButKeepsItsCaret()
+{
+    auto *page = main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
+    page->setFocus();
+    const QString shown = pageText();
+    QGuiApplication::clipboard()->setText(QStringLiteral("stray"));
+    QTest::keyClicks(page, QStringLiteral("xyz"));
+    for (Qt::Key key : { Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete })
+        QTest::keyClick(page, key);
+    QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(pageText(), shown);
+
+    // The caret still moves and selects, for find and copy.
+    page->moveCursor(QTextCursor::Start);
+    QTest::keyClick(page, Qt::Key_Right);
+    for (int i = 0; i < 2; ++i)
+        QTest::keyClick(page, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(page->textCursor().selectedText(), QStringLiteral("ne"));
+}
+
+void TestNavigation::pageDownAfterACutPageGoesOnFromTheFirstParagraphNotShown()
+{
+    // Three paragraphs a page; the second is cut at 31,500 characters.
+    const QString longText(20000, u'x');
+    TestBookSettings settings;
+    settings.name = QStringLiteral("Long");
+    settings.sectionsToShow = 3;
+    QVERIFY(writeTestBook(m_folder.bookPath(QStringLiteral("95long.mdb")),
+        { { 1, QString(), QStringLiteral("one ") + longText, QString() },
+            { 1, QString(), QStringLiteral("two ") + longText, QString() },
+            { 2, QString(), QStringLiteral("three"), QString() },
+            { 2, QString(), QStringLiteral("four"), QString() } },
+        settings));
+    m_app = m_folder.start();
+    QVERIFY(m_app);
+    main()->menu().books[1]->trigger();
+    QVERIFY(pageText().startsWith(QStringLiteral("one x")));
+    QVERIFY(pageText().endsWith(QStringLiteral("truncated to 31500 characters.")));
+
+    auto *page = main()->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
+    page->setFocus();
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    QTest::keyClick(page, Qt::Key_PageDown);
+    QVERIFY2(pageText().startsWith(QStringLiteral("two x")), qPrintable(pageText().left(10)));
+    QCOMPARE(main()->dataMain().position(), 1);
 }
 
 QTEST_MAIN(TestNavigation)

@@ -6,9 +6,11 @@
 #include "testprogramfolder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
@@ -37,6 +39,8 @@ private slots:
     void changeToABookThatHasGoneStaysOnTheOpenBook_data();
     void changeToABookThatHasGoneStaysOnTheOpenBook();
     void bookWithParagraphsOutOfRangeIsReported();
+    void bookDamagedFarIntoItGivesWayToTheNextBook();
+    void noBookThatLoadsEndsTheProgram();
     void noteIsWrittenWhenThePageMoves();
     void noteOnAReadOnlyBookStaysInTheBox();
 
@@ -44,6 +48,9 @@ private:
     BookPlaces places() const { return m_folder.places(); }
     QString settingsPath() const { return m_folder.settingsPath(); }
     void writeBook(const QString &file, const QString &name, int sectionsToShow);
+    // A book whose settings and first rows read, with random bytes over a
+    // page of paragraphs far into it.
+    void writeDamagedBook(const QString &file, const QString &name);
 
     TestProgramFolder m_folder;
     ScriptedPrompts &m_prompts = m_folder.prompts;
@@ -63,6 +70,35 @@ void TestStartup::writeBook(const QString &file, const QString &name, int sectio
     settings.sectionsToShow = sectionsToShow;
     // Three paragraphs a printed page, a section every six.
     QVERIFY(writeTestBook(m_folder.bookPath(file), numberedParagraphs(30, 3, 6), settings));
+}
+
+void TestStartup::writeDamagedBook(const QString &file, const QString &name)
+{
+    std::vector<TestParagraph> rows = numberedParagraphs(3000, 10);
+    for (TestParagraph &row : rows)
+        row.body += QStringLiteral(" and so on").repeated(15);
+    TestBookSettings settings;
+    settings.name = name;
+    const QString path = m_folder.bookPath(file);
+    QVERIFY(writeTestBook(path, rows, settings));
+    QFile book(path);
+    QVERIFY(book.open(QIODevice::ReadWrite));
+    const QByteArray bytes = book.readAll();
+    constexpr int PageSize = 4096;
+    const qsizetype far = bytes.indexOf("Paragraph 2000 and so on");
+    QVERIFY(far > 0);
+    QByteArray noise(PageSize, '\0');
+    QRandomGenerator random(17);
+    for (char &byte : noise)
+        byte = char(random.bounded(256));
+    QVERIFY(book.seek(far / PageSize * PageSize));
+    QCOMPARE(book.write(noise), qint64(PageSize));
+    book.close();
+    // The check at start-up reads the settings and the first rows only.
+    QVERIFY(!BookLibrary::checkBook(path));
+    DataSource whole;
+    whole.setDatabaseFile(path);
+    QVERIFY(!whole.refresh());
 }
 
 void TestStartup::firstStartUsesTheDefaults()
@@ -346,6 +382,63 @@ void TestStartup::bookWithParagraphsOutOfRangeIsReported()
     QVERIFY(main->menu().books[1]->isChecked());
     QCOMPARE(app.settings().display.ParagraphsPerPage, qint16(3));
     QVERIFY(main->windowTitle().startsWith(QStringLiteral("The Orvalis: Second Book")));
+}
+
+void TestStartup::bookDamagedFarIntoItGivesWayToTheNextBook()
+{
+    writeDamagedBook(QStringLiteral("95aaa.mdb"), QStringLiteral("Damaged Book"));
+    Application app(places(), m_folder.store(), m_prompts);
+    QVERIFY(app.StartApplication());
+    const QString reported
+        = QStringLiteral("Error Assigning New DataBase in AssignBookData(). Contact ")
+        + supportContact() + QStringLiteral("\r\n95aaa.mdb: database disk image is malformed");
+    QCOMPARE(m_prompts.texts(), QStringList { reported });
+    MainWindow *main = app.mainWindow();
+    QCOMPARE(app.library().CurrentBook, 1);
+    QVERIFY(main->menu().books[1]->isChecked());
+    QVERIFY(!main->menu().books[0]->isChecked());
+    QCOMPARE(main->windowTitle(),
+        QStringLiteral("The Orvalis: First Book - Section: Section 1  pp.1-2"));
+    auto *page = main->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
+    QCOMPARE(page->toPlainText(), QStringLiteral("Paragraph 1\n\nParagraph 2\n\nParagraph 3\n\n"));
+    QCOMPARE(main->findChild<QComboBox *>(QStringLiteral("cmbGoto"))->count(), 5);
+
+    // Chosen by Change Book, it leaves the reader where they are.
+    main->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
+    const QString shown = page->toPlainText();
+    main->menu().books[0]->trigger();
+    QCOMPARE(m_prompts.texts(), QStringList({ reported, reported }));
+    QCOMPARE(app.library().CurrentBook, 1);
+    QVERIFY(main->menu().books[1]->isChecked());
+    QVERIFY(!main->menu().books[0]->isChecked());
+    QCOMPARE(page->toPlainText(), shown);
+    QCOMPARE(main->dataMain().position(), 1);
+    // A note typed now is the open book's.
+    auto *note = main->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"));
+    QTest::keyClicks(note, QStringLiteral("Kept here"));
+    main->findChild<QToolButton *>(QStringLiteral("datMainNext"))->click();
+    QCOMPARE(readNote(m_folder.bookPath(QStringLiteral("95first.mdb")), 2).toString(),
+        QStringLiteral("Kept here"));
+    QCOMPARE(m_prompts.messages.size(), 2);
+}
+
+void TestStartup::noBookThatLoadsEndsTheProgram()
+{
+    writeDamagedBook(QStringLiteral("95first.mdb"), QStringLiteral("First Book"));
+    writeDamagedBook(QStringLiteral("95second.mdb"), QStringLiteral("Second Book"));
+    Application app(places(), m_folder.store(), m_prompts);
+    QVERIFY(!app.StartApplication());
+    const QStringList shown = m_prompts.texts();
+    QCOMPARE(shown.size(), 3);
+    QVERIFY(shown[0].endsWith(QStringLiteral("\r\n95first.mdb: database disk image is malformed")));
+    QVERIFY(
+        shown[1].endsWith(QStringLiteral("\r\n95second.mdb: database disk image is malformed")));
+    QCOMPARE(shown[2],
+        QStringLiteral(
+            "Error: Unable to find any *.MDB file in the SAME directory as orvalis.exe. Contact ")
+            + supportContact() + QStringLiteral(" and I'll help you."));
+    QCOMPARE(m_prompts.messages[2].icon, MessageIcon::Exclamation);
+    QVERIFY(!QFile::exists(settingsPath()));
 }
 
 void TestStartup::noteIsWrittenWhenThePageMoves()

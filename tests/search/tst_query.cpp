@@ -1,11 +1,13 @@
 #include "application.h"
 #include "books/datasource.h"
+#include "headerswindow.h"
 #include "mainwindow.h"
 #include "querydialog.h"
 #include "searchtools.h"
 #include "testbook.h"
 #include "testprogramfolder.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,11 +52,13 @@ private slots:
     void countReportIsExact();
     void emptyFirstTermIsRefused();
     void emptyResultReturnsToTheWholeBook();
+    void illFormedPatternReportsAndStaysUsable_data();
     void illFormedPatternReportsAndStaysUsable();
     void clearFormCancelAndReopen();
     void termBoxSelectsItsTextOnFocus();
     void keepsItselfInFrontByReloading();
     void unQueryReturnsToTheFirstParagraph();
+    void unQueryRefillsTheSectionListNarrowedByABookChange();
 
 private:
     MainWindow *main() const { return m_app->mainWindow(); }
@@ -251,23 +255,55 @@ void TestQuery::emptyResultReturnsToTheWholeBook()
     QCOMPARE(m_prompts.messages.size(), 1);
 }
 
+void TestQuery::illFormedPatternReportsAndStaysUsable_data()
+{
+    QTest::addColumn<QString>("earlier"); // the query in force before, or none
+    QTest::addColumn<IdList>("shown"); // the rows shown after the refused query
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("on the whole book")
+        << QString() << IdList {} << QStringLiteral("The Orvalis: Fruit - Section: I  pp.1-3");
+    QTest::newRow("on an earlier result") << QStringLiteral("cherry") << IdList { 2, 3, 4 }
+                                          << QStringLiteral("The Orvalis: Fruit  p.2");
+}
+
 void TestQuery::illFormedPatternReportsAndStaysUsable()
 {
+    QFETCH(QString, earlier);
+    QFETCH(IdList, shown);
+    QFETCH(QString, caption);
+    if (!earlier.isEmpty()) {
+        QVERIFY(open());
+        term(0)->setText(earlier);
+        pressInDialog(0);
+        m_prompts.messages.clear();
+    }
+    const QString page = firstParagraph();
     QVERIFY(open());
     term(0)->setText(QStringLiteral("apple"));
     term(1)->setText(QStringLiteral("[abc"));
     pressInDialog(0);
     QCOMPARE(m_prompts.messages.size(), 1);
-    const QString shown = m_prompts.messages[0].text;
-    QVERIFY2(
-        shown.startsWith(QStringLiteral("Error in Displaying Query: \n\n")), qPrintable(shown));
-    QVERIFY2(shown.contains(u'['), qPrintable(shown)); // names what is wrong
+    const QString told = m_prompts.messages[0].text;
+    QVERIFY2(told.startsWith(QStringLiteral("Error in Displaying Query: \n\n")), qPrintable(told));
+    QVERIFY2(told.contains(u'['), qPrintable(told)); // names what is wrong
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::None);
-    // The dialog stays open with its terms; query mode is on until UnQuery.
+    // The dialog stays open with its terms. The rows shown are still those
+    // of the whole book, or of the earlier query, under their own caption.
     QVERIFY(search().queryDialog() && search().queryDialog()->isVisible());
     QCOMPARE(term(1)->text(), QStringLiteral("[abc"));
-    QVERIFY(main()->QueryMode());
-    QCOMPARE(firstParagraph(), Bodies[0]);
+    QCOMPARE(main()->QueryMode(), !earlier.isEmpty());
+    if (!shown.isEmpty())
+        QCOMPARE(resultIds(), shown);
+    else
+        QCOMPARE(resultIds().size(), Bodies.size() + TwelveRows);
+    QCOMPARE(firstParagraph(), page);
+    QCOMPARE(main()->windowTitle(), caption);
+    search().openHeaders();
+    QVERIFY(search().headersWindow());
+    QCOMPARE(search().headersWindow()->windowTitle(),
+        earlier.isEmpty() ? QStringLiteral("All headers from current page onward (20 displayed)")
+                          : QStringLiteral("Headers from your 'Query' (3 displayed)"));
+    search().headersWindow()->close();
 
     term(1)->setText(QStringLiteral("[ab]anana"));
     pressInDialog(0);
@@ -368,6 +404,43 @@ void TestQuery::unQueryReturnsToTheFirstParagraph()
     unQuery->click();
     QVERIFY(!main()->QueryMode());
     QCOMPARE(firstParagraph(), Bodies[0]);
+}
+
+void TestQuery::unQueryRefillsTheSectionListNarrowedByABookChange()
+{
+    // A second book of five sections, six rows each; "twelve" is in two rows
+    // of its second section.
+    std::vector<TestParagraph> rows = numberedParagraphs(30, 3, 6);
+    rows[6].body = QStringLiteral("twelve a");
+    rows[7].body = QStringLiteral("twelve b");
+    TestBookSettings settings;
+    settings.name = QStringLiteral("Second");
+    QVERIFY(writeTestBook(m_folder.bookPath(QStringLiteral("95second.mdb")), rows, settings));
+    m_app = m_folder.start();
+    QVERIFY(m_app);
+    auto *sections = main()->findChild<QComboBox *>(QStringLiteral("cmbGoto"));
+
+    QVERIFY(open());
+    term(0)->setText(QStringLiteral("twelve"));
+    pressInDialog(0);
+    QVERIFY(main()->QueryMode());
+    main()->menu().books[1]->trigger(); // the query goes on in the new book
+    QCOMPARE(resultIds(), IdList({ 7, 8 }));
+    QCOMPARE(sections->count(), 1);
+    QCOMPARE(sections->itemText(0), QStringLiteral("Section 2"));
+
+    main()->findChild<QPushButton *>(QStringLiteral("cmdQuery(1)"))->click();
+    QVERIFY(!main()->QueryMode());
+    QStringList listed;
+    for (int i = 0; i < sections->count(); ++i)
+        listed.append(sections->itemText(i));
+    QCOMPARE(listed,
+        QStringList(
+            { QStringLiteral("Section 1"), QStringLiteral("Section 2"), QStringLiteral("Section 3"),
+                QStringLiteral("Section 4"), QStringLiteral("Section 5") }));
+    QCOMPARE(sections->currentIndex(), 0);
+    emit sections->activated(3);
+    QCOMPARE(firstParagraph(), QStringLiteral("Paragraph 19"));
 }
 
 QTEST_MAIN(TestQuery)

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 // Answers the program's prompts from a script and records every message, so
 // a test can check the exact text and icon without a dialog appearing.
@@ -33,6 +34,7 @@ public:
     void message(const QString &text, MessageIcon icon) override
     {
         messages.append({ text, icon });
+        runWhileOpen();
     }
     void titledMessage(const QString &title, const QString &text, MessageIcon icon) override
     {
@@ -127,8 +129,21 @@ public:
     std::deque<std::optional<QString>> passwords; // nullopt: Cancel
     std::deque<qsizetype> fileTypes;
     std::deque<std::optional<PrinterChoice>> printers; // nullopt: Cancel
+    // Runs while a message is open (not again for a message shown meanwhile),
+    // as the program's timers and events go on under a real message box.
+    std::function<void()> whileMessageOpen;
 
 private:
+    void runWhileOpen()
+    {
+        if (!whileMessageOpen || m_messageOpen)
+            return;
+        m_messageOpen = true;
+        const auto closed = qScopeGuard([this] { m_messageOpen = false; });
+        whileMessageOpen();
+    }
+    bool m_messageOpen = false;
+
     template <typename T, typename D> static T takeFront(std::deque<T> &queue, D fallback)
     {
         if (queue.empty())

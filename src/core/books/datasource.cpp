@@ -22,18 +22,23 @@ bool DataSource::refresh()
         m_lastError = m_recordSource->refusal();
         return false;
     }
-    if (!m_book || m_book->path() != QFileInfo(m_databaseFile).absoluteFilePath()
-        || m_book->replacedOnDisk()) {
+    // The book is taken only once its paragraphs read: a book that opens but
+    // is damaged further in leaves the rows and the notes with the book
+    // they came from.
+    std::shared_ptr<BookFile> book = m_book;
+    if (!book || book->path() != QFileInfo(m_databaseFile).absoluteFilePath()
+        || book->replacedOnDisk()) {
         BookFile::OpenResult opened = BookFile::open(m_databaseFile);
         if (!opened.book) {
             m_lastError = opened.error;
             return false;
         }
-        m_book = std::move(opened.book);
+        book = std::move(opened.book);
     }
-    auto contents = m_book->contents(&m_lastError);
+    auto contents = book->contents(&m_lastError);
     if (!contents)
         return false;
+    m_book = std::move(book);
 
     std::vector<int> set;
     if (m_recordSource) {

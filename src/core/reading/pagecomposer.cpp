@@ -20,6 +20,8 @@ ComposedPage composePage(const DataSource &source, int paragraphsPerPage)
         if (!p)
             break;
         page.text += p->body;
+        if (page.text.size() <= PageCharacterLimit || n == 0)
+            page.rowsShown = n + 1;
         page.text += ParagraphEnd;
         // The row after the page gives its end page; at the end of the set
         // the last row does.

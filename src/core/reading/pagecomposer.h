@@ -17,6 +17,10 @@ struct ComposedPage {
     std::optional<qint32> endPage; // page of the row after the last paragraph shown
     QString section; // roman of the first paragraph, untrimmed
     bool truncated = false;
+    // The paragraphs shown to the end of their text; the next page begins
+    // with the one after them. At least one, so that a paragraph longer than
+    // the cut is passed by: "p1 p2 p3" cut inside p3 -> 2.
+    int rowsShown = 0;
 };
 
 inline constexpr int PageCharacterLimit = 31500;

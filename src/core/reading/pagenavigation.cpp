@@ -96,9 +96,9 @@ bool PageNavigation::moveToPosition(int position)
     return row && m_data.setBookmark(row->rowid);
 }
 
-bool PageNavigation::pageDown(int paragraphsPerPage)
+bool PageNavigation::pageDown(int rowsShown)
 {
-    const int next = m_data.position() + std::max(1, paragraphsPerPage);
+    const int next = m_data.position() + std::max(1, rowsShown);
     return next < m_data.recordCount() && moveToPosition(next);
 }
 

@@ -36,10 +36,11 @@ public:
     void scrollTo(int value);
 
     // Page Down and Page Up from the page text once it can scroll no
-    // further: on by one page of paragraphs (the row after the last one
-    // shown comes first), or back by as many, down to the first row. False
-    // when there is nowhere to go (the last page, the first row).
-    bool pageDown(int paragraphsPerPage);
+    // further: on by the paragraphs the page shows (the row after the last
+    // one shown comes first, also after a page cut at the character limit),
+    // or back by a page of paragraphs, down to the first row. False when
+    // there is nowhere to go (the last page, the first row).
+    bool pageDown(int rowsShown);
     bool pageUp(int paragraphsPerPage);
 
     bool PageSearchSilent = false;

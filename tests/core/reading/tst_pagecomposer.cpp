@@ -18,6 +18,8 @@ private slots:
     void composesThePage();
     void cutsAtTheCharacterLimit_data();
     void cutsAtTheCharacterLimit();
+    void nextPageBeginsAfterTheParagraphsShown_data();
+    void nextPageBeginsAfterTheParagraphsShown();
     void highlightsTheFindText_data();
     void highlightsTheFindText();
 
@@ -135,6 +137,34 @@ void TestPageComposer::cutsAtTheCharacterLimit()
                     "WARNING: You requested more than 32,000 characters, which is more than "
                     "can be displayed. This output has been truncated to 31500 characters."));
     }
+}
+
+void TestPageComposer::nextPageBeginsAfterTheParagraphsShown_data()
+{
+    QTest::addColumn<QList<int>>("bodyLengths"); // of a page of five paragraphs at most
+    QTest::addColumn<int>("rowsShown");
+
+    QTest::newRow("page shown whole") << QList<int> { 100, 100, 100 } << 3;
+    QTest::newRow("cut inside the fourth") << QList<int> { 10000, 10000, 10000, 2000, 10 } << 3;
+    QTest::newRow("cut just after the first's text") << QList<int> { ShownCharacters, 10, 10 } << 1;
+    QTest::newRow("cut in the gap after the second")
+        << QList<int> { (ShownCharacters - 8) / 2 + 1, (ShownCharacters - 8) / 2 + 1 } << 2;
+    QTest::newRow("first paragraph longer than the cut") << QList<int> { 40000, 10 } << 1;
+}
+
+void TestPageComposer::nextPageBeginsAfterTheParagraphsShown()
+{
+    QFETCH(QList<int>, bodyLengths);
+    QFETCH(int, rowsShown);
+    std::vector<TestParagraph> rows;
+    for (int length : bodyLengths)
+        rows.push_back({ 1, QString(), QString(length, u'x'), QString() });
+    const QString path = m_dir.filePath(QStringLiteral("shown%1.mdb").arg(QTest::currentDataTag()));
+    QVERIFY(writeTestBook(path, rows));
+    DataSource source;
+    source.setDatabaseFile(path);
+    QVERIFY(source.refresh());
+    QCOMPARE(composePage(source, 5).rowsShown, rowsShown);
 }
 
 void TestPageComposer::highlightsTheFindText_data()
