@@ -7,6 +7,7 @@ class QActionGroup;
 class QMenu;
 class QMenuBar;
 class QObject;
+class QWidget;
 
 // The main window's menu bar. Actions carry the object names of their menu
 // item arrays ("mnuPara(3)", "mnuBook(0)") so that tests and assistive
@@ -59,3 +60,7 @@ struct MainMenu {
     // Points sizes of the Font Size entries, in menu order.
     static int fontSizeOf(int entry);
 };
+
+// Takes from the push buttons in `controls` the access keys that a menu title
+// of `menus` also has (Alt+F, Alt+H stay the menus').
+void leaveSharedAccessKeysToTheMenus(const QMenuBar &menus, QWidget &controls);

@@ -48,22 +48,6 @@ QString fromBoxText(QString text)
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
-// "&First" and "&Headers" share their access keys with "&File" and "&Help".
-// Qt treats a key claimed twice as ambiguous and only moves the focus between
-// the claimants, so neither the menu opens nor the button is pressed. The
-// menu bar keeps Alt+F and Alt+H, as on every desktop; the buttons keep their
-// underlined letter and stay a Tab or a click away.
-void leaveSharedAccessKeysToTheMenus(const QMenuBar &menus, QWidget &controls)
-{
-    QList<QKeySequence> menuKeys;
-    for (const QAction *title : menus.actions())
-        menuKeys.append(QKeySequence::mnemonic(title->text()));
-    for (QPushButton *button : controls.findChildren<QPushButton *>()) {
-        const QKeySequence key = QKeySequence::mnemonic(button->text());
-        if (!key.isEmpty() && menuKeys.contains(key))
-            button->setShortcut(QKeySequence());
-    }
-}
 } // namespace
 
 MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStore &store,
