@@ -272,6 +272,7 @@ void composeParagraphs(const std::vector<PdfPage> &pages, SourceBook *book)
     const double body = medianLineHeight(pages);
     SourceParagraph current;
     bool open = false;
+    bool listItem = false; // the open paragraph begins with a bullet
     const PdfLine *previous = nullptr;
     double previousColumnRight = 0;
     // The furthest right edge of the lines by where they start, in steps of
@@ -327,8 +328,9 @@ void composeParagraphs(const std::vector<PdfPage> &pages, SourceBook *book)
                     startsNew = true; // another writing direction
                 else if (sameFlow && line.box.top() - previous->box.bottom() > 0.6 * body)
                     startsNew = true; // a blank line or a wider gap
-                else if (sameFlow && line.box.left() > previous->box.left() + 0.6 * body)
-                    startsNew = true; // an indented first line
+                else if (sameFlow && line.box.left() > previous->box.left() + 0.6 * body
+                    && !(listItem && previousFull))
+                    startsNew = true; // an indented first line, not a list item's hanging indent
                 else if (!previousFull && endsSentence(previous->text))
                     startsNew = true; // a short last line
                 else if (startsWithBullet(line.text.trimmed()))
@@ -346,6 +348,7 @@ void composeParagraphs(const std::vector<PdfPage> &pages, SourceBook *book)
                     current.section = page.label;
                 labelPending = false;
                 current.body = line.text.simplified();
+                listItem = startsWithBullet(line.text.trimmed());
             } else {
                 current.body = joinLines(current.body, line.text.simplified());
             }

@@ -328,7 +328,8 @@ void TestPdfReader::leavesOutRunningHeadsAndGoesOnAcrossPages()
 }
 
 // A list set with bullets, as a word processor exports it: each item is a
-// paragraph of its own, however short the line before it.
+// paragraph of its own, however short the line before it, and an item that
+// wraps goes on under its text (a hanging indent), not as a new paragraph.
 void TestPdfReader::startsAParagraphAtEachListItem()
 {
     std::vector<PdfPage> pages(1);
@@ -338,14 +339,18 @@ void TestPdfReader::startsAParagraphAtEachListItem()
         line(QStringLiteral("A paragraph set across the whole width of"), 100, 100, 500));
     pages[0].lines.push_back(line(QStringLiteral("the page, then a list"), 100, 114, 300));
     pages[0].lines.push_back(line(QStringLiteral("\u2022 first item"), 100, 128, 200));
-    pages[0].lines.push_back(line(QStringLiteral("\u2022 second item"), 100, 142, 210));
-    pages[0].lines.push_back(line(QStringLiteral("\u2022 third item"), 100, 156, 200));
+    pages[0].lines.push_back(
+        line(QStringLiteral("\u2022 second item, which runs over the whole width"), 100, 142, 500));
+    pages[0].lines.push_back(line(QStringLiteral("onto a line set under its text"), 112, 156, 300));
+    pages[0].lines.push_back(line(QStringLiteral("\u2022 third item"), 100, 170, 200));
 
     SourceBook book;
     composeParagraphs(pages, &book);
     QCOMPARE(bookLines(book),
         QStringList({ "A paragraph set across the whole width of the page, then a list",
-            QStringLiteral("\u2022 first item"), QStringLiteral("\u2022 second item"),
+            QStringLiteral("\u2022 first item"),
+            QStringLiteral("\u2022 second item, which runs over the whole width onto a line set "
+                           "under its text"),
             QStringLiteral("\u2022 third item") }));
 }
 
