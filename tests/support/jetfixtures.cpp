@@ -1,5 +1,8 @@
 #include "jetfixtures.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString jetFixtureFolder()
@@ -14,4 +17,16 @@ QString jetFixtureFolder()
 QString jetFixture(const QString &name)
 {
     return jetFixtureFolder() + u'/' + name;
+}
+
+const char *jetFixturesAbsentReason()
+{
+    static const QByteArray reason = [] {
+        const QString shared = qEnvironmentVariable("ORVALIS_SHARED_DIR");
+        const QByteArray where = shared.isEmpty()
+            ? QByteArray("ORVALIS_SHARED_DIR is not set")
+            : QFile::encodeName(QDir::cleanPath(shared + QStringLiteral("/jet-fixtures")));
+        return "the shared Access fixtures are not here (" + where + ")";
+    }();
+    return reason.constData();
 }

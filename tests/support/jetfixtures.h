@@ -9,10 +9,11 @@
 // empty string where they are not here.
 QString jetFixtureFolder();
 QString jetFixture(const QString &name);
+// Why they skip: the folder looked in, by its path.
+const char *jetFixturesAbsentReason();
 
 #define REQUIRE_JET_FIXTURES()                                                                     \
     do {                                                                                           \
         if (jetFixtureFolder().isEmpty())                                                          \
-            SKIP_FOR_ABSENT_MATERIAL("the shared Access fixtures are not here "                    \
-                                     "(ORVALIS_SHARED_DIR/jet-fixtures)");                         \
+            SKIP_FOR_ABSENT_MATERIAL(jetFixturesAbsentReason());                                   \
     } while (false)
