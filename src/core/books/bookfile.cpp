@@ -2,6 +2,8 @@
 
 #include "notes/notewrite.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,6 +187,8 @@ bool BookFile::loadContents(QString *error)
         *error = row.error();
         return false;
     }
+    // The pages read stay in SQLite's cache, a few MB the paragraphs now hold.
+    sqlite3_db_release_memory(m_connection.handle());
     // The folded copies for the find are made by the first find, not here:
     // the first page is shown sooner, and a reader who never searches never
     // holds them.
