@@ -11,6 +11,9 @@
 #include "mainwindowhost.h"
 #include "mainwindowlibraryhost.h"
 #include "mainwindowpage.h"
+#include "mainwindowstudyhost.h"
+#include "readingtrail.h"
+#include "referencedcopycommand.h"
 #include "pageoutput.h"
 #include "program/prompts.h"
 #include "searchtools.h"
@@ -64,7 +67,9 @@ bool Application::StartApplication()
     QCoreApplication::processEvents();
 
     m_main = std::make_unique<MainWindow>(m_library, m_settings, m_store, m_prompts);
-    const bool loaded = m_main->Load(m_splash.get());
+    m_studyHost = std::make_unique<MainWindowStudyHost>(*m_main, m_library, m_settings, m_prompts);
+    const bool loaded
+        = m_main->Load(m_splash.get(), [this] { return ReadingTrail::startBook(*m_studyHost); });
     m_splash.reset();
     if (!loaded)
         return false;
@@ -173,6 +178,16 @@ void Application::joinFeatures()
     // Hebrew, Arabic and Persian pages and notes stand against the right edge.
     followTextDirection(controlOf<QPlainTextEdit>(*m_main, "txtMain"));
     followTextDirection(controlOf<QPlainTextEdit>(*m_main, "txtNote"));
+    joinStudy();
+}
+
+// View, "&Back" and "&Forward", where the reader left off, Edit, "Copy
+// &with Reference" and Tools, "Search &All Books...".
+void Application::joinStudy()
+{
+    m_trail = new ReadingTrail(*m_studyHost, m_main.get());
+    m_trail->resume();
+    m_referencedCopy = new ReferencedCopyCommand(*m_studyHost, m_main.get());
 }
 
 // File, "Add a &Book..." and "Remove This Book...", above "E&xit".

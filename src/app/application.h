@@ -17,6 +17,9 @@ class MainWindow;
 class MainWindowHost;
 class MainWindowLibraryHost;
 class MainWindowPage;
+class MainWindowStudyHost;
+class ReadingTrail;
+class ReferencedCopyCommand;
 class PageOutput;
 class Prompts;
 class SearchTools;
@@ -39,6 +42,9 @@ public:
     Annotations *annotations() const { return m_annotations; }
     FeastPreparation *feast() const { return m_feast; }
     SearchTools *search() const { return m_search; }
+    // View, "&Back" and "&Forward", and where the reader left off.
+    ReadingTrail *readingTrail() const { return m_trail; }
+    ReferencedCopyCommand *referencedCopy() const { return m_referencedCopy; }
     // File, "Add a &Book..." and "Remove This Book...".
     BookAdder *bookAdder() const { return m_bookAdder.get(); }
     // The print and save dialog every feature shares.
@@ -53,6 +59,7 @@ private:
     void joinFeatures();
     void joinSearch();
     void joinBookAdder();
+    void joinStudy();
     void openAccessBooksThroughTwins();
     void tellAboutCarriedNotes(const QString &accessPath, const TwinOutcome &twin);
 
@@ -71,7 +78,10 @@ private:
     std::unique_ptr<MainWindowHost> m_host; // outlives the window it stands for
     std::unique_ptr<MainWindowFeastHost> m_feastHost; // likewise
     std::unique_ptr<MainWindowLibraryHost> m_libraryHost; // likewise
+    std::unique_ptr<MainWindowStudyHost> m_studyHost; // likewise
     std::unique_ptr<MainWindow> m_main;
+    ReadingTrail *m_trail = nullptr; // a child of the main window
+    ReferencedCopyCommand *m_referencedCopy = nullptr; // likewise
     Annotations *m_annotations = nullptr; // a child of the main window
     FeastPreparation *m_feast = nullptr; // a child of the main window
     SearchTools *m_search = nullptr; // a child of the main window

@@ -9,6 +9,8 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+
 namespace {
 constexpr int SectionListLimit = 499;
 } // namespace
@@ -106,6 +108,7 @@ bool BookChange::fillSectionList(SelectFirstSection select)
     }
     m_sectionsOfAQuery = !m_datMain.isWholeBook();
     m_window.sectionList.clear();
+    m_sectionPositions.clear();
     // The rows that match "roman <> ''", in order, read from the record set
     // in memory: a find per row would make each match the current row and
     // read its note from the file again.
@@ -117,8 +120,10 @@ bool BookChange::fillSectionList(SelectFirstSection select)
         if (p->roman.isEmpty())
             continue;
         ++examined;
-        if (!p->roman.trimmed().isEmpty())
+        if (!p->roman.trimmed().isEmpty()) {
             m_window.sectionList.addItem(p->roman);
+            m_sectionPositions.push_back(row);
+        }
     }
     m_datGetInfo.moveFirst();
     if (select == SelectFirstSection::Now)
@@ -140,4 +145,11 @@ void BookChange::followRecordSource()
         BusyCursor busy;
         fillSectionList(SelectFirstSection::Now);
     }
+}
+
+int BookChange::sectionItemAt(int position) const
+{
+    const auto after
+        = std::upper_bound(m_sectionPositions.begin(), m_sectionPositions.end(), position);
+    return int(after - m_sectionPositions.begin()) - 1;
 }

@@ -3,6 +3,7 @@
 #include "books/datasource.h"
 
 #include <functional>
+#include <vector>
 
 class BookLibrary;
 class Prompts;
@@ -38,6 +39,10 @@ public:
     // mode) is filled again from the whole book once datMain is back on it
     // (UnQuery, an empty result). Called at every reposition of datMain.
     void followRecordSource();
+    // The item of the section list for the page whose first row is at
+    // `position` of datMain: the last section that begins at or before it;
+    // -1 when none does.
+    int sectionItemAt(int position) const;
 
 private:
     enum class SelectFirstSection { Now, Later };
@@ -55,4 +60,5 @@ private:
     Prompts &m_prompts;
     Window m_window;
     bool m_sectionsOfAQuery = false;
+    std::vector<int> m_sectionPositions; // of each item of the section list
 };

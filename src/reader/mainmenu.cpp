@@ -50,6 +50,8 @@ MainMenu MainMenu::build(QMenuBar *bar)
     m.edit = menu(bar, 1, QStringLiteral("&Edit"));
     m.copy = entry(m.edit, QStringLiteral("mnuEdit(0)"), QStringLiteral("&Copy"),
         QKeySequence(Qt::CTRL | Qt::Key_C));
+    m.copyWithReference = entry(m.edit, QStringLiteral("mnuCopyWithReference"),
+        QStringLiteral("Copy &with Reference"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
 
     m.changeBook = menu(bar, 2, QStringLiteral("&Change Book"));
 
@@ -81,6 +83,11 @@ MainMenu MainMenu::build(QMenuBar *bar)
         a->setCheckable(true);
         m.fontSizes.append(a);
     }
+    m.view->addSeparator();
+    m.back = entry(m.view, QStringLiteral("mnuBack"), QStringLiteral("&Back"),
+        QKeySequence(Qt::ALT | Qt::Key_Left));
+    m.forward = entry(m.view, QStringLiteral("mnuForward"), QStringLiteral("&Forward"),
+        QKeySequence(Qt::ALT | Qt::Key_Right));
 
     m.tools = menu(bar, 4, QStringLiteral("&Tools"));
     m.options = entry(m.tools, QStringLiteral("mnuTools(0)"), QStringLiteral("&Options..."),
@@ -90,6 +97,8 @@ MainMenu MainMenu::build(QMenuBar *bar)
         QKeySequence(Qt::CTRL | Qt::Key_Y));
     m.gotoPage = entry(m.tools, QStringLiteral("mnuTools(3)"), QStringLiteral("&Goto Page..."),
         QKeySequence(Qt::Key_F5));
+    m.searchAllBooks = entry(m.tools, QStringLiteral("mnuSearchAllBooks"),
+        QStringLiteral("Search &All Books..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
     m.tools->addSeparator();
     m.feastWizard = entry(
         m.tools, QStringLiteral("mnuTools(5)"), QStringLiteral("&Feast Preparation Wizard..."));

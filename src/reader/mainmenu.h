@@ -20,6 +20,7 @@ struct MainMenu {
 
     QMenu *edit = nullptr;
     QAction *copy = nullptr;
+    QAction *copyWithReference = nullptr;
 
     QMenu *changeBook = nullptr;
     QList<QAction *> books; // mnuBook, one per book
@@ -30,11 +31,14 @@ struct MainMenu {
     QAction *noteWindow = nullptr;
     QList<QAction *> paragraphs; // mnuPara(1..10) at index 0..9
     QList<QAction *> fontSizes; // mnuFont(0..4)
+    QAction *back = nullptr;
+    QAction *forward = nullptr;
 
     QMenu *tools = nullptr;
     QAction *options = nullptr;
     QAction *findNote = nullptr;
     QAction *gotoPage = nullptr;
+    QAction *searchAllBooks = nullptr;
     QAction *feastWizard = nullptr;
 
     QMenu *bookmark = nullptr;

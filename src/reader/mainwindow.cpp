@@ -14,6 +14,7 @@
 #include "program/prompts.h"
 #include "reading/pagecomposer.h"
 #include "recordbuttons.h"
+#include "sectiontypeahead.h"
 #include "settings/settingsstore.h"
 #include "splashwindow.h"
 #include "viewmenu.h"
@@ -31,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -216,15 +218,27 @@ void MainWindow::connectControls()
     // A drag released where it began brings no Change; the label goes anyway.
     connect(hsbMain, &QScrollBar::sliderReleased, cmdLocate, &QWidget::hide);
     connect(cmbGoto, &QComboBox::activated, this, &MainWindow::onSectionChosen);
+    new SectionTypeAhead(*cmbGoto,
+        SectionTypeAhead::Actions { SectionListBusy, [this](int index) { onSectionChosen(index); },
+            [this](const QString &typed) { chooseSectionBeyondList(typed); } });
     // The record buttons never leave the record set before its first or
     // after its last row.
-    connect(datMain, &RecordButtons::firstClicked, &m_datMain, &DataSource::moveFirst);
-    connect(datMain, &RecordButtons::lastClicked, &m_datMain, &DataSource::moveLast);
+    // Paging by the record buttons is reading, not a jump.
+    connect(datMain, &RecordButtons::firstClicked, this, [this] {
+        const QScopedValueRollback reading(m_navigation.Reading, true);
+        m_datMain.moveFirst();
+    });
+    connect(datMain, &RecordButtons::lastClicked, this, [this] {
+        const QScopedValueRollback reading(m_navigation.Reading, true);
+        m_datMain.moveLast();
+    });
     connect(datMain, &RecordButtons::previousClicked, this, [this] {
+        const QScopedValueRollback reading(m_navigation.Reading, true);
         if (m_datMain.position() > 0)
             m_datMain.movePrevious();
     });
     connect(datMain, &RecordButtons::nextClicked, this, [this] {
+        const QScopedValueRollback reading(m_navigation.Reading, true);
         if (m_datMain.position() < m_datMain.recordCount() - 1)
             m_datMain.moveNext();
     });
@@ -245,7 +259,7 @@ void MainWindow::connectControls()
     });
 }
 
-bool MainWindow::Load(SplashWindow *splash)
+bool MainWindow::Load(SplashWindow *splash, const std::function<int()> &startBook)
 {
     // Each file that is not a readable book is reported and left out; the
     // splash window names each book while it is read.
@@ -267,9 +281,14 @@ bool MainWindow::Load(SplashWindow *splash)
     RefreshBookMenu();
     if (splash)
         splash->setTitle(QStringLiteral("Done."));
-    m_menu.books[0]->setChecked(true);
-    m_bookChange->prepareBook(0);
-    const QString firstBook = m_library.bookPath(0);
+    // Book 0, or the book the reader left off in when it can be opened.
+    int first = startBook ? startBook() : 0;
+    if (first < 0 || first >= m_library.count()
+        || (first != 0 && BookLibrary::checkBook(m_library.bookPath(first))))
+        first = 0;
+    m_menu.books[first]->setChecked(true);
+    m_bookChange->prepareBook(first);
+    const QString firstBook = m_library.bookPath(first);
     if (!FileExists(firstBook)) {
         m_prompts.message(LibraryMessages::bookZeroMissing(firstBook), MessageIcon::Critical);
         return false;
@@ -280,9 +299,9 @@ bool MainWindow::Load(SplashWindow *splash)
 
     // A book that passed the check but cannot be read through (a damaged
     // page far into it) has been reported; the next book that loads opens.
-    bool opened = DoBookChange(0);
-    for (int next = 1; !opened && next < m_library.count(); ++next)
-        opened = !m_library.book(next).Removed && DoBookChange(next);
+    bool opened = DoBookChange(first);
+    for (int next = 0; !opened && next < m_library.count(); ++next)
+        opened = next != first && !m_library.book(next).Removed && DoBookChange(next);
     if (!opened) {
         m_prompts.message(LibraryMessages::noBookFound(), MessageIcon::Exclamation);
         return false;
@@ -382,15 +401,59 @@ void MainWindow::ShowPage()
         setWindowTitle(
             sectionCaption(m_library.book(m_library.CurrentBook).BookName, page, QueryMode()));
     PageBusy = false;
+    followPage(page);
 
-    const qsizetype at = highlightPosition(text, txtFind->text());
+    qsizetype length = 0;
+    const qsizetype at = highlightPosition(text, txtFind->text(),
+        m_settings.IgnoreAccents ? Marks::Ignore : Marks::Keep, &length);
     if (at > 0) {
         txtMain->setFocus();
         QTextCursor cursor(txtMain->document());
         cursor.setPosition(int(at));
-        cursor.setPosition(int(at + txtFind->text().size()), QTextCursor::KeepAnchor);
+        cursor.setPosition(int(at + length), QTextCursor::KeepAnchor);
         txtMain->setTextCursor(cursor);
     }
+    emit pageShown();
+}
+
+// The section list names the section the page is in, and the scroll bar
+// stands at its printed page, neither of them raising its own event.
+void MainWindow::followPage(const ComposedPage &page)
+{
+    if (!m_datMain.current())
+        return;
+    const int item = m_bookChange->sectionItemAt(m_datMain.position());
+    if (item >= 0 && item != cmbGoto->currentIndex()) {
+        const QScopedValueRollback busy(SectionListBusy, true);
+        cmbGoto->setCurrentIndex(item);
+    }
+    if (page.firstPage) {
+        const QSignalBlocker quiet(hsbMain);
+        hsbMain->setValue(std::clamp(*page.firstPage, hsbMain->minimum(), hsbMain->maximum()));
+    }
+}
+
+void MainWindow::chooseSectionBeyondList(const QString &typed)
+{
+    if (QueryMode()) {
+        m_prompts.message(PageNavigation::notInQueryMessage(), MessageIcon::Exclamation);
+        return;
+    }
+    const QString wanted = typed.trimmed();
+    QString prefixed;
+    for (int i = 0; i < m_datMain.recordCount(); ++i) {
+        const QString label = m_datMain.paragraphAt(i)->roman.trimmed();
+        if (label.isEmpty())
+            continue;
+        if (label.compare(wanted, Qt::CaseInsensitive) == 0) {
+            prefixed = label;
+            break;
+        }
+        if (prefixed.isEmpty() && label.startsWith(wanted, Qt::CaseInsensitive))
+            prefixed = label;
+    }
+    if (!prefixed.isEmpty())
+        m_datMain.find(DataSource::Find::First, Criterion::romanEquals(prefixed));
 }
 
 void MainWindow::applyFonts()
@@ -451,6 +514,11 @@ void MainWindow::onScrollChanged(int value)
         hsbMain->setValue(*before);
     }
     m_navigation.scrollTo(value);
+    // A page search that found nothing leaves the page: the bar returns to it.
+    if (const Paragraph *row = m_datMain.current(); row && row->page) {
+        const QSignalBlocker quiet(hsbMain);
+        hsbMain->setValue(std::clamp(*row->page, hsbMain->minimum(), hsbMain->maximum()));
+    }
 }
 
 void MainWindow::onScrollDragged(int value)
@@ -492,6 +560,12 @@ void MainWindow::openOptions()
     if (auto *open = findChild<OptionsDialog *>())
         open->close();
     auto *dialog = new OptionsDialog(m_prompts, display(), this, m_settings.feastDates);
+    dialog->setReadingOptions(m_settings.OpenWhereLeftOff, m_settings.IgnoreAccents);
+    connect(dialog, &OptionsDialog::readingOptionsAccepted, this,
+        [this](bool openWhereLeftOff, bool ignoreAccents) {
+            m_settings.OpenWhereLeftOff = openWhereLeftOff;
+            m_settings.IgnoreAccents = ignoreAccents;
+        });
     connect(dialog, &OptionsDialog::feastDatesAccepted, this,
         [this](FeastDates dates) { m_settings.feastDates = dates; });
     connect(dialog, &OptionsDialog::accepted, this, [this](const DisplaySettings &chosen) {

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class BookChange;
+struct ComposedPage;
 class Prompts;
 class RecordButtons;
 class SettingsStore;
@@ -37,7 +39,8 @@ public:
 
     // The Load event. False when the program has to end (no readable book,
     // book 0 missing); the messages have been shown.
-    bool Load(SplashWindow *splash);
+    // startBook, when given, names the book to open in place of book 0.
+    bool Load(SplashWindow *splash, const std::function<int()> &startBook = {});
 
     // False when the book could not be opened: the reader has been told, and
     // the open book stays.
@@ -59,10 +62,15 @@ public:
     PageNavigation &navigation() { return m_navigation; }
     const MainMenu &menu() const { return m_menu; }
     bool QueryMode() const { return !m_datMain.isWholeBook(); }
+    const AppSettings &settings() const { return m_settings; }
     bool PageBusy = false;
     bool SectionListBusy = false;
     // True once the settings were saved on the way out.
     bool settingsSaved() const { return m_settingsSaved; }
+
+signals:
+    // After every page composed (ShowPage), its caption and selection set.
+    void pageShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -81,6 +89,8 @@ private:
     void onScrollChanged(int value);
     void onScrollDragged(int value);
     void onSectionChosen(int index);
+    void chooseSectionBeyondList(const QString &typed);
+    void followPage(const ComposedPage &page);
     void openGotoDialog();
     void openOptions();
     void openAbout();

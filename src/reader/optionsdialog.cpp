@@ -7,6 +7,7 @@
 #include "reading/twips.h"
 #include "windowgeometry.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,7 +34,7 @@ OptionsDialog::OptionsDialog(
     , m_watch(new DeactivationWatch(*this))
 {
     // One row taller than the display options alone, for the Feast dates.
-    setUpDialogWindow(*this, QStringLiteral("frmoptions"), QStringLiteral("Options"), 5475, 2790);
+    setUpDialogWindow(*this, QStringLiteral("frmoptions"), QStringLiteral("Options"), 5475, 3420);
 
     famGeneral = frame(this, QStringLiteral("famGeneral"), QStringLiteral("General settings"));
     placeInTwips(*famGeneral, 0, 105, 2415, 1695);
@@ -91,8 +92,20 @@ OptionsDialog::OptionsDialog(
     cmdOptions[0] = captionedButton(this, QStringLiteral("cmdOptions(0)"), QStringLiteral("&Ok"));
     cmdOptions[1]
         = captionedButton(this, QStringLiteral("cmdOptions(1)"), QStringLiteral("&Cancel"));
-    placeInTwips(*cmdOptions[0], 3360, 2370, 975, 375);
-    placeInTwips(*cmdOptions[1], 4410, 2370, 975, 375);
+    chkOpenWhereLeftOff = new QCheckBox(QStringLiteral("Open where I left off"), this);
+    chkOpenWhereLeftOff->setObjectName(QStringLiteral("chkOpenWhereLeftOff"));
+    chkOpenWhereLeftOff->setAccessibleName(QStringLiteral("Open where I left off"));
+    chkOpenWhereLeftOff->setChecked(true);
+    placeInTwips(*chkOpenWhereLeftOff, 120, 2310, 5235, 285);
+    chkIgnoreAccents
+        = new QCheckBox(QStringLiteral("Ignore accents and vowel marks when finding"), this);
+    chkIgnoreAccents->setObjectName(QStringLiteral("chkIgnoreAccents"));
+    chkIgnoreAccents->setAccessibleName(
+        QStringLiteral("Ignore accents and vowel marks when finding"));
+    placeInTwips(*chkIgnoreAccents, 120, 2610, 5235, 285);
+
+    placeInTwips(*cmdOptions[0], 3360, 2970, 975, 375);
+    placeInTwips(*cmdOptions[1], 4410, 2970, 975, 375);
     cmdOptions[0]->setDefault(true);
 
     setTabOrder(cboParagraphsPerPage, txtSample);
@@ -101,7 +114,9 @@ OptionsDialog::OptionsDialog(
     setTabOrder(cmdColor, cmdBackColor);
     setTabOrder(cmdBackColor, optFeastDates[0]);
     setTabOrder(optFeastDates[0], optFeastDates[1]);
-    setTabOrder(optFeastDates[1], cmdOptions[0]);
+    setTabOrder(optFeastDates[1], chkOpenWhereLeftOff);
+    setTabOrder(chkOpenWhereLeftOff, chkIgnoreAccents);
+    setTabOrder(chkIgnoreAccents, cmdOptions[0]);
     setTabOrder(cmdOptions[0], cmdOptions[1]);
 
     connect(cboParagraphsPerPage, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -172,8 +187,15 @@ FeastDates OptionsDialog::chosenFeastDates() const
     return optFeastDates[1]->isChecked() ? FeastDates::FixedTable : FeastDates::Observed;
 }
 
+void OptionsDialog::setReadingOptions(bool openWhereLeftOff, bool ignoreAccents)
+{
+    chkOpenWhereLeftOff->setChecked(openWhereLeftOff);
+    chkIgnoreAccents->setChecked(ignoreAccents);
+}
+
 void OptionsDialog::onOk()
 {
+    emit readingOptionsAccepted(chkOpenWhereLeftOff->isChecked(), chkIgnoreAccents->isChecked());
     emit feastDatesAccepted(chosenFeastDates());
     emit accepted(m_working);
     done(QDialog::Accepted);

@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class DeactivationWatch;
+class QCheckBox;
 class Prompts;
 class QComboBox;
 class QGroupBox;
@@ -30,6 +31,9 @@ public:
 
     const DisplaySettings &workingCopy() const { return m_working; }
     FeastDates chosenFeastDates() const;
+    // "Open where I left off" (on unless set here) and "Ignore accents and
+    // vowel marks when finding" (off unless set here).
+    void setReadingOptions(bool openWhereLeftOff, bool ignoreAccents);
 
 signals:
     // "&Ok": the working copy, all fields (note height and note-window flag
@@ -37,6 +41,8 @@ signals:
     void accepted(const DisplaySettings &settings);
     // "&Ok", just before accepted(): the Feast dates chosen.
     void feastDatesAccepted(FeastDates dates);
+    // "&Ok", first: the two check boxes.
+    void readingOptionsAccepted(bool openWhereLeftOff, bool ignoreAccents);
 
 private:
     void LoadWorkingSettings(const DisplaySettings &current);
@@ -59,4 +65,6 @@ private:
     QPushButton *cmdOptions[2];
     QLabel *lblFeastDates;
     QRadioButton *optFeastDates[2]; // 0 observed since 2015, 1 fixed table
+    QCheckBox *chkOpenWhereLeftOff;
+    QCheckBox *chkIgnoreAccents;
 };

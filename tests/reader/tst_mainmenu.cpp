@@ -109,12 +109,14 @@ void TestMainMenu::menuBarHoldsEveryEntry_data()
                           << QStringList { "&Print [Ctrl+P]", "-", "&Export to Text File [Ctrl+T]",
                                  "-", "Add a &Book...", "Remove This Book...", "-",
                                  "E&xit [Ctrl+X]" };
-    QTest::newRow("Edit") << "&Edit" << QStringList { "&Copy [Ctrl+C]" };
+    QTest::newRow("Edit") << "&Edit" << QStringList { "&Copy [Ctrl+C]",
+                                              "Copy &with Reference [Ctrl+Shift+C]" };
     QTest::newRow("Change Book") << "&Change Book" << QStringList { "Menu Book" };
     QTest::newRow("View") << "&View"
                           << QStringList { "&This text in new window... [Ctrl+N]",
                                  "&Headers Index... [Ctrl+H]", "&Note Window", "-",
-                                 "&Paragraphs per page >", "&Font Size >" };
+                                 "&Paragraphs per page >", "&Font Size >", "-",
+                                 "&Back [Alt+Left]", "&Forward [Alt+Right]" };
     QTest::newRow("Paragraphs per page")
         << "&Paragraphs per page"
         << QStringList { "1 [Shift+F1]", "2 [Shift+F2]", "3 [Shift+F3]", "4 [Shift+F4]",
@@ -125,7 +127,8 @@ void TestMainMenu::menuBarHoldsEveryEntry_data()
                                       "&Really too large" };
     QTest::newRow("Tools") << "&Tools"
                            << QStringList { "&Options... [Ctrl+O]", "-",
-                                  "&Find Your Note... [Ctrl+Y]", "&Goto Page... [F5]", "-",
+                                  "&Find Your Note... [Ctrl+Y]", "&Goto Page... [F5]",
+                                  "Search &All Books... [Ctrl+Shift+F]", "-",
                                   "&Feast Preparation Wizard..." };
     QTest::newRow("BookMark") << "&BookMark"
                               << QStringList { "&Add Bookmark [Ctrl+A]", "&Edit/Remove BookMarks",

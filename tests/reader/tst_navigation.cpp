@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -112,7 +113,9 @@ void TestNavigation::pageSearchFindsTheNextPageWithAParagraph()
     QCOMPARE(pageText(), shown);
     QVERIFY(m_prompts.messages.isEmpty());
     QVERIFY(!main()->navigation().PageSearchSilent);
-    QCOMPARE(scrollBar()->value(), page);
+    // The scroll bar stands at the page shown (the first, where nothing moved).
+    QCOMPARE(scrollBar()->value(),
+        main()->dataMain().current()->page.value_or(-1));
 }
 
 void TestNavigation::recordButtonsMoveByParagraphAndStopAtTheEnds()
@@ -128,7 +131,7 @@ void TestNavigation::recordButtonsMoveByParagraphAndStopAtTheEnds()
     click("datMainPrevious");
     QCOMPARE(pageText(), QStringLiteral("one\n\ntwo\n\n"));
     QCOMPARE(main()->dataMain().position(), 0);
-    QCOMPARE(scrollBar()->value(), 1); // the scroll bar stays where it was
+    QCOMPARE(scrollBar()->value(), 1); // the scroll bar stands at the page shown
     QVERIFY(m_prompts.messages.isEmpty());
 }
 
@@ -163,7 +166,7 @@ void TestNavigation::toolsRefuseInQueryMode()
         QStringLiteral("Please press the UnQuery button to return all the "
                        "paragraphs back before using this tool."));
     QCOMPARE(m_prompts.messages[0].icon, MessageIcon::Information);
-    QCOMPARE(scrollBar()->value(), 30);
+    QCOMPARE(scrollBar()->value(), 8); // back at the page shown
 
     emit sections()->activated(0);
     QCOMPARE(m_prompts.messages.size(), 2);
@@ -297,10 +300,17 @@ void TestNavigation::scrollBarKeysGoTheWayTheArrowsShow()
 {
     QFETCH(int, key);
     QFETCH(int, value);
-    scrollBar()->setValue(10);
+    {
+        const QSignalBlocker quiet(scrollBar());
+        scrollBar()->setValue(10);
+    }
     scrollBar()->setFocus();
+    // The page search that follows may go elsewhere; the key's own step is
+    // the first value the bar takes.
+    QSignalSpy steps(scrollBar(), &QScrollBar::valueChanged);
     QTest::keyClick(scrollBar(), Qt::Key(key));
-    QCOMPARE(scrollBar()->value(), value);
+    QVERIFY(!steps.isEmpty());
+    QCOMPARE(steps.first().first().toInt(), value);
 }
 
 void TestNavigation::pageKeysInThePageTextTurnThePage_data()

@@ -193,7 +193,8 @@ void TestStartup::closingSavesEveryKeyOnce()
     }
     QSettings file(settingsPath(), QSettings::IniFormat);
     file.beginGroup(QStringLiteral("Settings"));
-    QCOMPARE(file.childKeys().size(), 11 + 205); // with FeastDates
+    // With FeastDates, and OpenWhereLeftOff, IgnoreAccents, LastBook, ReadingPlaces.
+    QCOMPARE(file.childKeys().size(), 11 + 4 + 205);
     for (int slot = 0; slot <= 40; ++slot) {
         for (const char *prefix : { "BookMarkText", "BookMarkBook", "BookMarkID",
                  "BookMarkDataBaseName", "BookMarkPage" })
@@ -461,11 +462,11 @@ void TestStartup::noteIsWrittenWhenThePageMoves()
     QCOMPARE(readNote(m_folder.bookPath(QStringLiteral("95first.mdb")), 2).toString(),
         QStringLiteral("Second"));
 
-    // Opened again, the page's note is there.
+    // Opened again where it was left, the page's note is there.
     Application again(places(), m_folder.store(), m_prompts);
     QVERIFY(again.StartApplication());
     auto *note = again.mainWindow()->findChild<QPlainTextEdit *>(QStringLiteral("txtNote"));
-    QCOMPARE(note->toPlainText(), QStringLiteral("My note"));
+    QCOMPARE(note->toPlainText(), QStringLiteral("Second"));
 }
 
 void TestStartup::noteOnAReadOnlyBookStaysInTheBox()

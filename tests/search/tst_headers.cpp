@@ -154,7 +154,8 @@ void TestHeaders::goesToALine()
         window->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
     }
     QCOMPARE(pageText().section(u'\n', 0, 0), QStringLiteral("Paragraph %1").arg(10 + line));
-    QCOMPARE(scrollBar->value(), 1);
+    // The scroll bar stands at the page shown.
+    QCOMPARE(scrollBar->value(), *main()->dataMain().current()->page);
     QVERIFY(m_prompts.messages.isEmpty());
     runDeferredDeletes();
     QVERIFY(window.isNull());

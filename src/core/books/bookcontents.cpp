@@ -24,8 +24,10 @@ const QString &BookContents::text(int index, TextField field) const
     return p.note;
 }
 
-std::vector<QString> &BookContents::foldedCache(TextField field) const
+std::vector<QString> &BookContents::foldedCache(TextField field, Marks marks) const
 {
+    if (marks == Marks::Ignore)
+        return m_barePerField[int(field)];
     switch (field) {
     case TextField::Roman:
         return m_foldedRoman;
@@ -37,14 +39,21 @@ std::vector<QString> &BookContents::foldedCache(TextField field) const
     return m_foldedNote;
 }
 
-void BookContents::prepareSearch(TextField field) const
+void BookContents::prepareSearch(TextField field, Marks marks) const
 {
-    std::vector<QString> &cache = foldedCache(field);
+    std::vector<QString> &cache = foldedCache(field, marks);
     if (!cache.empty())
         return;
     cache.reserve(m_paragraphs.size());
     for (int i = 0; i < size(); ++i)
-        cache.push_back(LikePattern::fold(text(i, field)));
+        cache.push_back(marks == Marks::Ignore ? foldWithoutMarks(text(i, field))
+                                               : LikePattern::fold(text(i, field)));
+}
+
+const QString &BookContents::folded(int index, TextField field, Marks marks) const
+{
+    prepareSearch(field, marks);
+    return foldedCache(field, marks)[size_t(index)];
 }
 
 const QString &BookContents::folded(int index, TextField field) const
@@ -58,4 +67,7 @@ void BookContents::setNote(int index, const QString &note)
     m_paragraphs[size_t(index)].note = note;
     if (!m_foldedNote.empty())
         m_foldedNote[size_t(index)] = LikePattern::fold(note);
+    std::vector<QString> &bare = m_barePerField[int(TextField::Note)];
+    if (!bare.empty())
+        bare[size_t(index)] = foldWithoutMarks(note);
 }

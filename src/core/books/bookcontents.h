@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/markfolding.h"
+
 #include <QHash>
 #include <QString>
 
@@ -31,17 +33,21 @@ public:
 
     const QString &text(int index, TextField field) const;
     const QString &folded(int index, TextField field) const;
+    // Folded without accents and vowel marks as well (markfolding.h), made
+    // on the first find that ignores them.
+    const QString &folded(int index, TextField field, Marks marks) const;
     // Makes the folded copies of a field now instead of at its first find.
-    void prepareSearch(TextField field) const;
+    void prepareSearch(TextField field, Marks marks = Marks::Keep) const;
 
     void setNote(int index, const QString &note);
 
 private:
-    std::vector<QString> &foldedCache(TextField field) const;
+    std::vector<QString> &foldedCache(TextField field, Marks marks = Marks::Keep) const;
 
     std::vector<Paragraph> m_paragraphs;
     QHash<qint64, int> m_indexByRowid;
     mutable std::vector<QString> m_foldedRoman;
     mutable std::vector<QString> m_foldedBody;
     mutable std::vector<QString> m_foldedNote;
+    mutable std::vector<QString> m_barePerField[3]; // roman, body, note without marks
 };

@@ -66,6 +66,13 @@ public:
     // does not move the current row.
     const Paragraph *paragraphAt(int position) const;
     const Paragraph *current() const { return paragraphAt(m_position); }
+    // The whole book behind the record set (a query's too), and where the
+    // row at a position of the record set stands in it (-1 outside the set).
+    const BookContents *contents() const { return m_contents.get(); }
+    int contentsIndexAt(int position) const
+    {
+        return position >= 0 && position < recordCount() ? m_set[size_t(position)] : -1;
+    }
     // The current row's field by name (any letter case); null when the field
     // is NULL, there is no current row, or no such field exists.
     QVariant field(QStringView name) const;

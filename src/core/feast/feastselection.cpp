@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-std::optional<Criterion> themeCriterion(const QString &theme, QString *error)
+std::optional<Criterion> themeCriterion(const QString &theme, QString *error, Marks marks)
 {
-    return Criterion::like(TextField::Body, u'*' + trimBlanks(theme) + u'*', error);
+    return Criterion::like(TextField::Body, u'*' + trimBlanks(theme) + u'*', error, marks);
 }
 
 WritingsList FillWritingsList(const DataSource &datFeast)

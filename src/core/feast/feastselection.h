@@ -19,7 +19,9 @@ class DataSource;
 // their meaning; quotes are plain characters.
 //   "love" -> body Like '*love*'      "God's" -> body Like '*God''s*'
 // An ill-formed pattern ("[love") gives nothing and the reason in *error.
-std::optional<Criterion> themeCriterion(const QString &theme, QString *error);
+// With Marks::Ignore the theme matches without accents and vowel marks.
+std::optional<Criterion> themeCriterion(
+    const QString &theme, QString *error, Marks marks = Marks::Keep);
 
 // The selection list shows at most this many paragraphs of a theme.
 inline constexpr int MaximumWritingsListed = 500;

@@ -2,9 +2,9 @@
 
 namespace NoteSearch {
 
-std::optional<Criterion> criterion(const QString &searchText, QString *error)
+std::optional<Criterion> criterion(const QString &searchText, QString *error, Marks marks)
 {
-    return Criterion::like(TextField::Note, u'*' + searchText + u'*', error);
+    return Criterion::like(TextField::Note, u'*' + searchText + u'*', error, marks);
 }
 
 qsizetype selectionStart(const QString &note, const QString &searchText)

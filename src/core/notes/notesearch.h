@@ -16,7 +16,8 @@ namespace NoteSearch {
 //   "Gideon's"   -> note Like '*Gideon''s*'   (the quote is only a character)
 //   " a "        -> note Like '* a *'
 //   "a[b"        -> nothing, *error says the list is not closed
-std::optional<Criterion> criterion(const QString &searchText, QString *error);
+std::optional<Criterion> criterion(
+    const QString &searchText, QString *error, Marks marks = Marks::Keep);
 
 // Where the selection in the found note starts: the first exact occurrence
 // (letter case significant) of the text, or else the note's first character.

@@ -55,10 +55,15 @@ QString sectionCaption(const QString &bookName, const ComposedPage &page, bool q
         + QString::number(*page.endPage);
 }
 
-qsizetype highlightPosition(const QString &pageText, const QString &findText)
+qsizetype highlightPosition(
+    const QString &pageText, const QString &findText, Marks marks, qsizetype *length)
 {
     if (findText.size() <= 1)
         return -1;
-    const qsizetype p = pageText.indexOf(findText, 0, Qt::CaseInsensitive);
+    if (length)
+        *length = findText.size();
+    const qsizetype p = marks == Marks::Ignore
+        ? indexIgnoringMarks(pageText, findText, 0, length)
+        : pageText.indexOf(findText, 0, Qt::CaseInsensitive);
     return p > 0 ? p : -1;
 }

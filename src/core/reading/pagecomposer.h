@@ -2,6 +2,8 @@
 
 #include "books/datasource.h"
 
+#include "text/markfolding.h"
+
 #include <QString>
 
 #include <optional>
@@ -36,4 +38,7 @@ QString sectionCaption(const QString &bookName, const ComposedPage &page, bool q
 // Where the find text is to be selected in the page: the first occurrence,
 // letter case ignored, or -1. A find text of one character, and an
 // occurrence at the very first character, are not highlighted.
-qsizetype highlightPosition(const QString &pageText, const QString &findText);
+// With Marks::Ignore the occurrence is found without accents and vowel
+// marks, and *length (if given) receives its length in the page.
+qsizetype highlightPosition(const QString &pageText, const QString &findText,
+    Marks marks = Marks::Keep, qsizetype *length = nullptr);

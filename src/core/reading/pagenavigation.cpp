@@ -84,6 +84,7 @@ void PageNavigation::goToPage(double page)
 void PageNavigation::scrollTo(int value)
 {
     const QScopedValueRollback silent(PageSearchSilent, true);
+    const QScopedValueRollback reading(Reading, true);
     if (!m_data.isWholeBook())
         m_prompts.message(unQueryFirstMessage(), MessageIcon::Information);
     else
@@ -98,12 +99,14 @@ bool PageNavigation::moveToPosition(int position)
 
 bool PageNavigation::pageDown(int rowsShown)
 {
+    const QScopedValueRollback reading(Reading, true);
     const int next = m_data.position() + std::max(1, rowsShown);
     return next < m_data.recordCount() && moveToPosition(next);
 }
 
 bool PageNavigation::pageUp(int paragraphsPerPage)
 {
+    const QScopedValueRollback reading(Reading, true);
     if (m_data.position() <= 0)
         return false;
     return moveToPosition(std::max(0, m_data.position() - std::max(1, paragraphsPerPage)));

@@ -44,6 +44,10 @@ public:
     bool pageUp(int paragraphsPerPage);
 
     bool PageSearchSilent = false;
+    // Set while the reader pages on (the scroll bar, Page Up and Down, the
+    // record buttons): reading, not a jump, so no place is recorded for
+    // View, "&Back". Moves made meanwhile count as reading.
+    bool Reading = false;
     // False only after a find that matched nothing during a page search.
     bool PageFound = false;
 

@@ -100,6 +100,11 @@ void LoadSettings(SettingsStore &store, AppSettings &settings, qint16 paragraphs
         : FeastDates::Observed;
 
     LoadBookmarks(store, settings.bookmarks);
+    settings.OpenWhereLeftOff = readBool(store, QStringLiteral("OpenWhereLeftOff"), true);
+    settings.IgnoreAccents = readBool(store, QStringLiteral("IgnoreAccents"), false);
+    settings.readingPlaces.lastBook = store.text(QStringLiteral("LastBook"), QString());
+    settings.readingPlaces.idByBook
+        = ReadingPlaces::parsePlaces(store.text(QStringLiteral("ReadingPlaces"), QString()));
 
     setSupportContact(store.text(QStringLiteral("SupportContact"), QString()));
 }
@@ -123,6 +128,12 @@ bool SaveSettings(SettingsStore &store, const AppSettings &settings)
                                                       : QStringLiteral("Observed"));
 
     writeBookmarkKeys(store, settings.bookmarks);
+    store.setText(QStringLiteral("OpenWhereLeftOff"),
+        settings.OpenWhereLeftOff ? QStringLiteral("True") : QStringLiteral("False"));
+    store.setText(QStringLiteral("IgnoreAccents"),
+        settings.IgnoreAccents ? QStringLiteral("True") : QStringLiteral("False"));
+    store.setText(QStringLiteral("LastBook"), settings.readingPlaces.lastBook);
+    store.setText(QStringLiteral("ReadingPlaces"), settings.readingPlaces.placesText());
     return store.sync();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "feast/feastdates.h"
+#include "reading/readingplaces.h"
 #include "settings/bookmarktable.h"
 #include "settings/displaysettings.h"
 
@@ -22,6 +23,12 @@ struct AppSettings {
     // "FeastDates": "Observed" (the default) or "FixedTable".
     FeastDates feastDates = FeastDates::Observed;
     BookmarkTable bookmarks;
+    // Tools, "&Options...": "Open where I left off" ("OpenWhereLeftOff",
+    // on unless "False") and "Ignore accents and vowel marks when finding"
+    // ("IgnoreAccents", off unless "True").
+    bool OpenWhereLeftOff = true;
+    bool IgnoreAccents = false;
+    ReadingPlaces readingPlaces;
 
     bool operator==(const AppSettings &) const = default;
 };

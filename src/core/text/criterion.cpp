@@ -56,17 +56,23 @@ Criterion Criterion::romanNotEmpty()
     return c;
 }
 
-std::optional<Criterion> Criterion::like(TextField field, const QString &pattern, QString *error)
+std::optional<Criterion> Criterion::like(
+    TextField field, const QString &pattern, QString *error, Marks marks)
 {
-    auto compiled = LikePattern::compile(pattern, error);
+    // Without marks, the pattern's letters are reduced as the texts are;
+    // its special characters are ASCII and stay as they are. A message
+    // about an ill-formed pattern names the pattern as typed.
+    const QString used = marks == Marks::Ignore ? foldWithoutMarks(pattern) : pattern;
+    auto compiled = LikePattern::compile(used, error);
     if (!compiled)
         return std::nullopt;
     Criterion c;
     c.m_kind = Kind::Like;
     c.m_field = field;
+    c.m_marks = marks;
     c.m_text = pattern;
     c.m_pattern = std::make_shared<const LikePattern>(std::move(*compiled));
-    if (const std::optional<QString> text = FoldedSubstring::plainContainsText(pattern))
+    if (const std::optional<QString> text = FoldedSubstring::plainContainsText(used))
         c.m_contains = std::make_shared<const FoldedSubstring>(*text);
     return c;
 }
@@ -110,8 +116,8 @@ bool Criterion::matches(const BookContents &contents, int index) const
         return !p.roman.isEmpty();
     case Kind::Like:
         return !contents.text(index, m_field).isNull()
-            && (m_contains ? m_contains->occursIn(contents.folded(index, m_field))
-                           : m_pattern->matchesFolded(contents.folded(index, m_field)));
+            && (m_contains ? m_contains->occursIn(contents.folded(index, m_field, m_marks))
+                           : m_pattern->matchesFolded(contents.folded(index, m_field, m_marks)));
     case Kind::And:
         return (*m_operands)[0].matches(contents, index)
             && (*m_operands)[1].matches(contents, index);

@@ -3,6 +3,7 @@
 #include "books/bookcontents.h"
 #include "text/foldedsubstring.h"
 #include "text/likepattern.h"
+#include "text/markfolding.h"
 
 #include <QString>
 
@@ -30,7 +31,10 @@ public:
     static Criterion romanEquals(const QString &label);
     static Criterion romanNotEmpty();
     // Fails with a message for the user when the pattern is ill-formed.
-    static std::optional<Criterion> like(TextField field, const QString &pattern, QString *error);
+    // With Marks::Ignore, letters match without their accents and vowel
+    // marks on both sides (markfolding.h); the pattern keeps its meaning.
+    static std::optional<Criterion> like(
+        TextField field, const QString &pattern, QString *error, Marks marks = Marks::Keep);
     static Criterion allOf(Criterion left, Criterion right);
     static Criterion anyOf(Criterion left, Criterion right);
     // A condition the database refuses, as a query with an ill-formed pattern
@@ -52,6 +56,7 @@ private:
     Kind m_kind = Kind::IdEquals;
     double m_number = 0;
     TextField m_field = TextField::Body;
+    Marks m_marks = Marks::Keep;
     QString m_text; // label or pattern as given
     QString m_foldedText; // label folded for the comparison
     QString m_refusal; // why an unusable condition is refused

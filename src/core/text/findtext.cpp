@@ -39,11 +39,11 @@ QString literalContainsPattern(const QString &text)
     return pattern;
 }
 
-Criterion findCriterion(const QString &findText)
+Criterion findCriterion(const QString &findText, Marks marks)
 {
     // Every special character is inside a one-character list, so the
     // pattern is always well-formed.
-    return *Criterion::like(TextField::Body, literalContainsPattern(findText), nullptr);
+    return *Criterion::like(TextField::Body, literalContainsPattern(findText), nullptr, marks);
 }
 
 qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype from)
@@ -56,7 +56,18 @@ qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype fr
     return foldedText.indexOf(foldedNeedle, from);
 }
 
-qsizetype nextInPage(QStringView pageText, qsizetype selectionStart, QStringView findText)
+qsizetype indexInPage(
+    QStringView text, QStringView needle, qsizetype from, Marks marks, qsizetype *length)
+{
+    if (marks == Marks::Ignore)
+        return indexIgnoringMarks(text, needle, from, length);
+    if (length)
+        *length = needle.size();
+    return indexOfIgnoringCase(text, needle, from);
+}
+
+qsizetype nextInPage(QStringView pageText, qsizetype selectionStart, QStringView findText,
+    Marks marks, qsizetype *length)
 {
     if (selectionStart <= 0 || findText.isEmpty())
         return -1;
@@ -64,13 +75,14 @@ qsizetype nextInPage(QStringView pageText, qsizetype selectionStart, QStringView
     // that share a blank are both found; a one-character text goes on from
     // the character after it instead of finding itself again.
     const qsizetype from = selectionStart + std::max<qsizetype>(findText.size() - 1, 1);
-    return indexOfIgnoringCase(pageText, findText, from);
+    return indexInPage(pageText, findText, from, marks, length);
 }
 
-qsizetype occurrenceToSelect(QStringView pageText, QStringView findText)
+qsizetype occurrenceToSelect(
+    QStringView pageText, QStringView findText, Marks marks, qsizetype *length)
 {
     if (findText.isEmpty())
         return -1;
-    const qsizetype at = indexOfIgnoringCase(pageText, findText);
+    const qsizetype at = indexInPage(pageText, findText, 0, marks, length);
     return at > 0 ? at : -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "text/criterion.h"
+#include "text/markfolding.h"
 
 #include <QString>
 #include <QStringView>
@@ -26,7 +27,8 @@ bool isBlankFindText(const QString &findText);
 //   "a[b]"   -> "*a[[]b]*"
 QString literalContainsPattern(const QString &text);
 // The criterion of a find: body Like that pattern.
-Criterion findCriterion(const QString &findText);
+// With Marks::Ignore, letters match without their accents and vowel marks.
+Criterion findCriterion(const QString &findText, Marks marks = Marks::Keep);
 
 // Position of needle in text at or after `from`, letter case ignored by the
 // same Unicode folding as every search ("Ä" finds "ä", "Σ" finds "ς"), or -1.
@@ -39,9 +41,17 @@ qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype fr
 // none, or when the selection starts at 0 (nothing found on this page yet).
 //   nextInPage("a love love", 2, "love")    -> 7
 //   nextInPage("x love love y", 1, " love ") -> 6   (the shared blank)
-qsizetype nextInPage(QStringView pageText, qsizetype selectionStart, QStringView findText);
+// With Marks::Ignore the occurrence is found without marks, and *length
+// (if given) receives its length in the page, which may differ from the
+// find text's ("jehova" selects the six characters of "Jehová").
+qsizetype nextInPage(QStringView pageText, qsizetype selectionStart, QStringView findText,
+    Marks marks = Marks::Keep, qsizetype *length = nullptr);
 
 // Where the find text is selected after a find moved to a paragraph: its
 // first occurrence in the page, or -1 for none and for one at the very first
 // character, which is never selected.
-qsizetype occurrenceToSelect(QStringView pageText, QStringView findText);
+qsizetype occurrenceToSelect(QStringView pageText, QStringView findText,
+    Marks marks = Marks::Keep, qsizetype *length = nullptr);
+// Either search of the page: by case alone, or without marks as well.
+qsizetype indexInPage(QStringView text, QStringView needle, qsizetype from, Marks marks,
+    qsizetype *length = nullptr);

@@ -18,7 +18,8 @@ QString termText(const QString &term)
 
 } // namespace
 
-QueryCondition buildQueryCondition(const QueryTermTexts &terms, const QueryConnectors &connectors)
+QueryCondition buildQueryCondition(
+    const QueryTermTexts &terms, const QueryConnectors &connectors, Marks marks)
 {
     QueryCondition condition;
     // Each group is a run of terms joined by AND; the groups are joined by OR.
@@ -36,7 +37,7 @@ QueryCondition buildQueryCondition(const QueryTermTexts &terms, const QueryConne
         condition.text += termText(term);
         QString error;
         std::optional<Criterion> match
-            = Criterion::like(TextField::Body, termPattern(term), &error);
+            = Criterion::like(TextField::Body, termPattern(term), &error, marks);
         if (!match) {
             if (condition.error.isEmpty())
                 condition.error = error;

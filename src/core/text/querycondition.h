@@ -30,7 +30,9 @@ struct QueryCondition {
     QString error;
 };
 
-QueryCondition buildQueryCondition(const QueryTermTexts &terms, const QueryConnectors &connectors);
+// With Marks::Ignore the terms match without accents and vowel marks.
+QueryCondition buildQueryCondition(
+    const QueryTermTexts &terms, const QueryConnectors &connectors, Marks marks = Marks::Keep);
 
 // The report after a query of `rows` paragraphs, CR LF line breaks:
 //   "Query Results:\r\n\r\nThere were 12 paragraph/sections found.\r\n\r\n"

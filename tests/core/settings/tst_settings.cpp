@@ -14,7 +14,8 @@ namespace {
 QStringList expectedKeys()
 {
     QStringList keys { "ForeColor", "BackColor", "FontName", "FontSize", "FontBold", "FontItalic",
-        "ParagraphsPerPage", "NoteHeight", "ViewNote", "Communityname", "FeastDates" };
+        "ParagraphsPerPage", "NoteHeight", "ViewNote", "Communityname", "FeastDates",
+        "OpenWhereLeftOff", "IgnoreAccents", "LastBook", "ReadingPlaces" };
     for (int n = 0; n < BookmarkTable::SlotCount; ++n) {
         for (const char *prefix : { "BookMarkText", "BookMarkBook", "BookMarkID",
                  "BookMarkDataBaseName", "BookMarkPage" })
