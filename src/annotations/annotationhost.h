@@ -24,6 +24,8 @@ public:
     virtual void showNotePane() = 0;
     virtual void DoBookChange(int index) = 0;
     virtual void ShowPage() = 0;
+    // Tools, "&Options...": "Ignore accents and vowel marks when finding".
+    virtual bool ignoreAccents() const { return false; }
 
     // Tools, "&Find Your Note..."; BookMark, "&Add Bookmark" and
     // "&Edit/Remove BookMarks"; the BookMark menu, whose entries below its

@@ -88,7 +88,8 @@ void NoteSearchWindow::search(DataSource::Find direction)
     }
     DataSource &data = m_host.dataMain();
     QString error;
-    const std::optional<Criterion> criterion = NoteSearch::criterion(text, &error);
+    const std::optional<Criterion> criterion
+        = NoteSearch::criterion(text, &error, m_host.ignoreAccents() ? Marks::Ignore : Marks::Keep);
     if (!criterion) {
         m_prompts.message(NoteSearch::failureMessage(error), MessageIcon::None);
         close();

@@ -12,10 +12,10 @@
 #include "mainwindowlibraryhost.h"
 #include "mainwindowpage.h"
 #include "mainwindowstudyhost.h"
-#include "readingtrail.h"
-#include "referencedcopycommand.h"
 #include "pageoutput.h"
 #include "program/prompts.h"
+#include "readingtrail.h"
+#include "referencedcopycommand.h"
 #include "searchtools.h"
 #include "splashwindow.h"
 #include "textdirection.h"
@@ -120,7 +120,8 @@ void Application::joinSearch()
     m_search = new SearchTools(
         ReaderView { main.dataMain(), controlOf<QLineEdit>(main, "txtFind"),
             controlOf<QRadioButton>(main, "optFind(0)"), controlOf<QPlainTextEdit>(main, "txtMain"),
-            main.PageBusy, main.SectionListBusy, m_prompts, main, [&main] { main.ShowPage(); } },
+            main.PageBusy, main.SectionListBusy, m_prompts, main, [&main] { main.ShowPage(); },
+            [this] { return m_settings.IgnoreAccents; } },
         &main);
     SearchTools *search = m_search;
     const char *findButtons[] = { "cmdFind(0)", "cmdFind(1)", "cmdFind(2)", "cmdFind(3)" };

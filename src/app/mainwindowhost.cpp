@@ -43,6 +43,11 @@ void MainWindowHost::DoBookChange(int index)
     m_window.DoBookChange(index);
 }
 
+bool MainWindowHost::ignoreAccents() const
+{
+    return m_window.settings().IgnoreAccents;
+}
+
 void MainWindowHost::ShowPage()
 {
     m_window.ShowPage();

@@ -17,6 +17,7 @@ public:
     void showNotePane() override;
     void DoBookChange(int index) override;
     void ShowPage() override;
+    bool ignoreAccents() const override;
     QAction *findNoteCommand() override;
     QAction *addBookmarkCommand() override;
     QAction *editBookmarksCommand() override;

@@ -7,8 +7,8 @@ class MainWindow;
 // The main window as the study tools see it.
 class MainWindowStudyHost final : public StudyHost {
 public:
-    MainWindowStudyHost(MainWindow &window, BookLibrary &library, AppSettings &settings,
-        Prompts &prompts);
+    MainWindowStudyHost(
+        MainWindow &window, BookLibrary &library, AppSettings &settings, Prompts &prompts);
 
     QWidget *frame() override;
     BookLibrary &library() override { return m_library; }

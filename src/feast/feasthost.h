@@ -25,6 +25,8 @@ public:
     virtual const Clock &clock() const = 0;
     // The Feast dates chosen in the options dialog.
     virtual FeastDates feastDates() const = 0;
+    // Tools, "&Options...": "Ignore accents and vowel marks when finding".
+    virtual bool ignoreAccents() const { return false; }
 
     // The print and save dialog the program's features share (cdlPrint),
     // and the program's PrintTexts: the texts in one print job, each from a

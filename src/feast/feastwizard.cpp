@@ -363,7 +363,8 @@ bool FeastWizard::SelectByTheme()
     delete m_select;
     std::optional<BusyCursor> busy(std::in_place);
     QString error;
-    std::optional<Criterion> theme = themeCriterion(txtConcept->text(), &error);
+    std::optional<Criterion> theme = themeCriterion(
+        txtConcept->text(), &error, m_host.ignoreAccents() ? Marks::Ignore : Marks::Keep);
     if (theme) {
         m_datFeast.setRecordSource(std::move(theme));
         if (!m_datFeast.refresh())

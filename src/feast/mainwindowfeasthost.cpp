@@ -31,6 +31,11 @@ QString MainWindowFeastHost::currentBookFile() const
     return m_mainWindow.dataMain().databaseFile();
 }
 
+bool MainWindowFeastHost::ignoreAccents() const
+{
+    return m_settings.IgnoreAccents;
+}
+
 FeastDates MainWindowFeastHost::feastDates() const
 {
     return m_settings.feastDates;

@@ -18,6 +18,7 @@ public:
     Prompts &prompts() override { return m_prompts; }
     const Clock &clock() const override { return m_clock; }
     FeastDates feastDates() const override;
+    bool ignoreAccents() const override;
     CommonDialog &cdlPrint() override { return m_cdlPrint; }
     bool PrintTexts(const QStringList &texts) override;
     QFont readerFont() const override;

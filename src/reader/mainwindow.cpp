@@ -31,8 +31,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -404,8 +404,8 @@ void MainWindow::ShowPage()
     followPage(page);
 
     qsizetype length = 0;
-    const qsizetype at = highlightPosition(text, txtFind->text(),
-        m_settings.IgnoreAccents ? Marks::Ignore : Marks::Keep, &length);
+    const qsizetype at = highlightPosition(
+        text, txtFind->text(), m_settings.IgnoreAccents ? Marks::Ignore : Marks::Keep, &length);
     if (at > 0) {
         txtMain->setFocus();
         QTextCursor cursor(txtMain->document());

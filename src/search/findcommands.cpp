@@ -38,7 +38,7 @@ void FindCommands::find(int index)
     const std::optional<DataSource::Bookmark> remembered = source.bookmark();
     m_view.pageText.setFocus();
 
-    const Criterion criterion = findCriterion(findText);
+    const Criterion criterion = findCriterion(findText, m_view.marks());
     switch (index) {
     case Next:
         if (FindNextInPage(findText))
@@ -65,18 +65,21 @@ void FindCommands::find(int index)
             MessageIcon::Information);
         return;
     }
-    const qsizetype at = occurrenceToSelect(m_view.pageText.toPlainText(), findText);
+    qsizetype length = 0;
+    const qsizetype at
+        = occurrenceToSelect(m_view.pageText.toPlainText(), findText, m_view.marks(), &length);
     if (at > 0)
-        selectInPage(m_view.pageText, at, findText.size());
+        selectInPage(m_view.pageText, at, length);
 }
 
 bool FindCommands::FindNextInPage(const QString &findText)
 {
-    const qsizetype at = nextInPage(
-        m_view.pageText.toPlainText(), m_view.pageText.textCursor().selectionStart(), findText);
+    qsizetype length = 0;
+    const qsizetype at = nextInPage(m_view.pageText.toPlainText(),
+        m_view.pageText.textCursor().selectionStart(), findText, m_view.marks(), &length);
     if (at < 0)
         return false;
-    selectInPage(m_view.pageText, at, findText.size());
+    selectInPage(m_view.pageText, at, length);
     return true;
 }
 

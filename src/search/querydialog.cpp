@@ -101,7 +101,7 @@ QueryCondition QueryDialog::BuildQuery() const
         terms[size_t(k)] = txtQuery[k]->text();
     for (int k = 0; k < QueryTermCount - 1; ++k)
         connectors[size_t(k)] = cboAndOr[k]->currentIndex() == 1 ? Connector::Or : Connector::And;
-    return buildQueryCondition(terms, connectors);
+    return buildQueryCondition(terms, connectors, m_view.marks());
 }
 
 void QueryDialog::RunQuery()

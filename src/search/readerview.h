@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books/datasource.h"
+#include "text/markfolding.h"
 
 #include <functional>
 
@@ -25,6 +26,10 @@ struct ReaderView {
     QWidget &window;
     // Composes the page from the current row (ShowPage).
     std::function<void()> showPage;
+    // Tools, "&Options...": "Ignore accents and vowel marks when finding".
+    std::function<bool()> ignoreAccents;
+
+    Marks marks() const { return ignoreAccents && ignoreAccents() ? Marks::Ignore : Marks::Keep; }
 
     // Query mode: the data source holds a query, not the whole book.
     bool queryMode() const { return !dataSource.isWholeBook(); }

@@ -4,8 +4,8 @@
 #include "books/datasource.h"
 #include "output/referencedcopy.h"
 #include "reading/paragraphreference.h"
-#include "settings/displaysettings.h"
 #include "settings/appsettings.h"
+#include "settings/displaysettings.h"
 #include "studyhost.h"
 
 #include <QAction>
@@ -24,8 +24,8 @@ ReferencedCopyCommand::ReferencedCopyCommand(StudyHost &host, QObject *parent)
     : QObject(parent)
     , m_host(host)
 {
-    connect(host.copyWithReferenceCommand(), &QAction::triggered, this,
-        &ReferencedCopyCommand::copy);
+    connect(
+        host.copyWithReferenceCommand(), &QAction::triggered, this, &ReferencedCopyCommand::copy);
 }
 
 QString ReferencedCopyCommand::text() const

@@ -109,14 +109,15 @@ void TestMainMenu::menuBarHoldsEveryEntry_data()
                           << QStringList { "&Print [Ctrl+P]", "-", "&Export to Text File [Ctrl+T]",
                                  "-", "Add a &Book...", "Remove This Book...", "-",
                                  "E&xit [Ctrl+X]" };
-    QTest::newRow("Edit") << "&Edit" << QStringList { "&Copy [Ctrl+C]",
-                                              "Copy &with Reference [Ctrl+Shift+C]" };
+    QTest::newRow("Edit") << "&Edit"
+                          << QStringList { "&Copy [Ctrl+C]",
+                                 "Copy &with Reference [Ctrl+Shift+C]" };
     QTest::newRow("Change Book") << "&Change Book" << QStringList { "Menu Book" };
     QTest::newRow("View") << "&View"
                           << QStringList { "&This text in new window... [Ctrl+N]",
                                  "&Headers Index... [Ctrl+H]", "&Note Window", "-",
-                                 "&Paragraphs per page >", "&Font Size >", "-",
-                                 "&Back [Alt+Left]", "&Forward [Alt+Right]" };
+                                 "&Paragraphs per page >", "&Font Size >", "-", "&Back [Alt+Left]",
+                                 "&Forward [Alt+Right]" };
     QTest::newRow("Paragraphs per page")
         << "&Paragraphs per page"
         << QStringList { "1 [Shift+F1]", "2 [Shift+F2]", "3 [Shift+F3]", "4 [Shift+F4]",

@@ -114,8 +114,7 @@ void TestNavigation::pageSearchFindsTheNextPageWithAParagraph()
     QVERIFY(m_prompts.messages.isEmpty());
     QVERIFY(!main()->navigation().PageSearchSilent);
     // The scroll bar stands at the page shown (the first, where nothing moved).
-    QCOMPARE(scrollBar()->value(),
-        main()->dataMain().current()->page.value_or(-1));
+    QCOMPARE(scrollBar()->value(), main()->dataMain().current()->page.value_or(-1));
 }
 
 void TestNavigation::recordButtonsMoveByParagraphAndStopAtTheEnds()

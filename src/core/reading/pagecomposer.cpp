@@ -62,8 +62,7 @@ qsizetype highlightPosition(
         return -1;
     if (length)
         *length = findText.size();
-    const qsizetype p = marks == Marks::Ignore
-        ? indexIgnoringMarks(pageText, findText, 0, length)
-        : pageText.indexOf(findText, 0, Qt::CaseInsensitive);
+    const qsizetype p = marks == Marks::Ignore ? indexIgnoringMarks(pageText, findText, 0, length)
+                                               : pageText.indexOf(findText, 0, Qt::CaseInsensitive);
     return p > 0 ? p : -1;
 }

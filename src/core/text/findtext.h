@@ -50,8 +50,8 @@ qsizetype nextInPage(QStringView pageText, qsizetype selectionStart, QStringView
 // Where the find text is selected after a find moved to a paragraph: its
 // first occurrence in the page, or -1 for none and for one at the very first
 // character, which is never selected.
-qsizetype occurrenceToSelect(QStringView pageText, QStringView findText,
-    Marks marks = Marks::Keep, qsizetype *length = nullptr);
-// Either search of the page: by case alone, or without marks as well.
-qsizetype indexInPage(QStringView text, QStringView needle, qsizetype from, Marks marks,
+qsizetype occurrenceToSelect(QStringView pageText, QStringView findText, Marks marks = Marks::Keep,
     qsizetype *length = nullptr);
+// Either search of the page: by case alone, or without marks as well.
+qsizetype indexInPage(
+    QStringView text, QStringView needle, qsizetype from, Marks marks, qsizetype *length = nullptr);

@@ -112,7 +112,8 @@ MarklessText marklessWithOrigins(QStringView text)
     return result;
 }
 
-qsizetype indexIgnoringMarks(QStringView text, QStringView needle, qsizetype from, qsizetype *length)
+qsizetype indexIgnoringMarks(
+    QStringView text, QStringView needle, qsizetype from, qsizetype *length)
 {
     if (from < 0 || from > text.size())
         return -1;
