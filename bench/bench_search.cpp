@@ -65,7 +65,7 @@ struct FakeReader {
     ReaderView view()
     {
         return { source, findBox, wholeWord, pageText, pageBusy, sectionListBusy, prompts, window,
-            [] {} };
+            [] {}, {} };
     }
 };
 
