@@ -16,6 +16,7 @@
 #include "program/prompts.h"
 #include "readingtrail.h"
 #include "referencedcopycommand.h"
+#include "searchallbooks.h"
 #include "searchtools.h"
 #include "splashwindow.h"
 #include "textdirection.h"
@@ -189,6 +190,7 @@ void Application::joinStudy()
     m_trail = new ReadingTrail(*m_studyHost, m_main.get());
     m_trail->resume();
     m_referencedCopy = new ReferencedCopyCommand(*m_studyHost, m_main.get());
+    m_searchAll = new SearchAllBooks(*m_studyHost, m_main.get());
 }
 
 // File, "Add a &Book..." and "Remove This Book...", above "E&xit".

@@ -20,6 +20,7 @@ class MainWindowPage;
 class MainWindowStudyHost;
 class ReadingTrail;
 class ReferencedCopyCommand;
+class SearchAllBooks;
 class PageOutput;
 class Prompts;
 class SearchTools;
@@ -45,6 +46,7 @@ public:
     // View, "&Back" and "&Forward", and where the reader left off.
     ReadingTrail *readingTrail() const { return m_trail; }
     ReferencedCopyCommand *referencedCopy() const { return m_referencedCopy; }
+    SearchAllBooks *searchAllBooks() const { return m_searchAll; }
     // File, "Add a &Book..." and "Remove This Book...".
     BookAdder *bookAdder() const { return m_bookAdder.get(); }
     // The print and save dialog every feature shares.
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<MainWindow> m_main;
     ReadingTrail *m_trail = nullptr; // a child of the main window
     ReferencedCopyCommand *m_referencedCopy = nullptr; // likewise
+    SearchAllBooks *m_searchAll = nullptr; // likewise
     Annotations *m_annotations = nullptr; // a child of the main window
     FeastPreparation *m_feast = nullptr; // a child of the main window
     SearchTools *m_search = nullptr; // a child of the main window

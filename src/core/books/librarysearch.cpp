@@ -1,0 +1,194 @@
+#include "books/librarysearch.h"
+
+#include "books/bookcontents.h"
+#include "books/sqliteconnection.h"
+#include "reading/paragraphreference.h"
+#include "text/findtext.h"
+
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QMutexLocker>
+
+#include <QCoreApplication>
+
+namespace {
+
+QByteArray identityOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QByteArray();
+    return QByteArray::number(info.size()) + '/'
+        + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+}
+
+std::optional<qint32> integerOrNull(const SqliteStatement &row, int column)
+{
+    if (row.isNull(column))
+        return std::nullopt;
+    return qint32(row.integer(column));
+}
+
+QString excerptAround(const QString &body, qsizetype at, qsizetype length)
+{
+    const qsizetype size = body.size();
+    qsizetype start = std::max<qsizetype>(0, at + length / 2 - LibrarySearch::ExcerptLength / 2);
+    start = std::max<qsizetype>(0, std::min(start, size - LibrarySearch::ExcerptLength));
+    QString excerpt = body.mid(start, LibrarySearch::ExcerptLength);
+    excerpt.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    excerpt.replace(u'\n', u' ');
+    excerpt.replace(u'\r', u' ');
+    return excerpt;
+}
+
+} // namespace
+
+LibrarySearch::LibrarySearch(QObject *parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<LibraryBookResult>();
+}
+
+LibrarySearch::~LibrarySearch()
+{
+    m_stop = true;
+    m_pool.waitForDone();
+}
+
+std::shared_ptr<BookContents> LibrarySearch::contentsOf(const QString &path, QString *error)
+{
+    const QByteArray identity = identityOf(path);
+    {
+        const QMutexLocker locked(&m_cacheLock);
+        const auto it = m_cache.constFind(path);
+        if (it != m_cache.constEnd() && it->identity == identity && !identity.isEmpty())
+            return it->contents;
+    }
+    SqliteConnection connection;
+    if (!connection.open(path, SqliteConnection::Mode::ReadOnly, error))
+        return nullptr;
+    SqliteStatement row(
+        connection, "SELECT rowid, ID, page, roman, body FROM tblMain ORDER BY rowid");
+    std::vector<Paragraph> paragraphs;
+    while (row.step()) {
+        Paragraph p;
+        p.rowid = row.integer(0);
+        p.id = integerOrNull(row, 1);
+        p.page = integerOrNull(row, 2);
+        p.roman = row.text(3);
+        p.body = row.text(4);
+        paragraphs.push_back(std::move(p));
+    }
+    if (!row.isValid() || !row.error().isEmpty()) {
+        *error = row.error();
+        return nullptr;
+    }
+    auto contents = std::make_shared<BookContents>(std::move(paragraphs));
+    const QMutexLocker locked(&m_cacheLock);
+    m_cache.insert(path, Cached { identity, contents });
+    return contents;
+}
+
+void LibrarySearch::start(
+    const std::vector<LibraryBook> &books, const QString &findText, Marks marks)
+{
+    stop();
+    m_stop = false;
+    const int generation = ++m_generation;
+    m_running = true;
+    m_next = 0;
+    m_bookCount = int(books.size());
+    m_waiting.assign(books.size(), std::nullopt);
+    if (books.empty()) {
+        m_running = false;
+        emit finished(false);
+        return;
+    }
+    for (int i = 0; i < int(books.size()); ++i) {
+        const QString path = books[size_t(i)].path;
+        m_pool.start([this, generation, i, path, findText, marks] {
+            searchBook(generation, i, path, findText, marks);
+        });
+    }
+}
+
+void LibrarySearch::searchBook(
+    int generation, int book, const QString &path, const QString &findText, Marks marks)
+{
+    LibraryBookResult result;
+    result.book = book;
+    if (m_stop)
+        return;
+    const std::shared_ptr<BookContents> contents = contentsOf(path, &result.error);
+    if (contents) {
+        // The book's contents are this thread's alone while it searches them.
+        const Criterion criterion = findCriterion(findText, marks);
+        const bool verses = numbersVerses(*contents);
+        int section = -1;
+        for (int i = 0; i < contents->size(); ++i) {
+            if ((i & 1023) == 0 && m_stop)
+                return;
+            const Paragraph &p = contents->at(i);
+            if (!p.roman.trimmed().isEmpty())
+                section = i;
+            if (!criterion.matches(*contents, i))
+                continue;
+            ++result.count;
+            if (result.hits.size() >= MaximumHits)
+                continue;
+            LibraryHit hit;
+            hit.id = p.id.value_or(0);
+            hit.page = p.page;
+            hit.reference = section >= 0 ? contents->at(section).roman.trimmed() : QString();
+            if (verses) {
+                if (const std::optional<int> verse = leadingVerseNumber(p.body))
+                    hit.reference += u':' + QString::number(*verse);
+            }
+            qsizetype length = findText.size();
+            const qsizetype at
+                = std::max<qsizetype>(0, indexInPage(p.body, findText, 0, marks, &length));
+            hit.excerpt = excerptAround(p.body, at, length);
+            result.hits.append(std::move(hit));
+        }
+    }
+    QMetaObject::invokeMethod(
+        this, [this, generation, result] { deliver(generation, result); }, Qt::QueuedConnection);
+}
+
+void LibrarySearch::deliver(int generation, LibraryBookResult result)
+{
+    if (generation != m_generation || !m_running)
+        return;
+    m_waiting[size_t(result.book)] = std::move(result);
+    while (m_next < m_bookCount && m_waiting[size_t(m_next)]) {
+        const LibraryBookResult ready = std::move(*m_waiting[size_t(m_next)]);
+        m_waiting[size_t(m_next)].reset();
+        ++m_next;
+        emit found(ready);
+        if (!m_running || generation != m_generation)
+            return; // a slot stopped or restarted the search
+    }
+    if (m_next == m_bookCount) {
+        m_running = false;
+        emit finished(false);
+    }
+}
+
+void LibrarySearch::stop()
+{
+    if (!m_running)
+        return;
+    m_stop = true;
+    m_pool.waitForDone();
+    m_running = false;
+    ++m_generation; // results already queued are dropped
+    emit finished(true);
+}
+
+void LibrarySearch::waitForDone()
+{
+    while (m_running) {
+        m_pool.waitForDone();
+        QCoreApplication::processEvents();
+    }
+}
