@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "text/markfolding.h"
+
 #include <QString>
 
 // Each benchmark opens the book itself, so no state is left between them; in
@@ -40,6 +42,20 @@ enum class LongPattern {
     LongestShortPieces,
 };
 void findMissLongPattern(benchmark::State &state, LongPattern which);
+
+// Search All Books over 40 copies of the bench book: to the first result,
+// every result of a word in every book, a miss, and a miss over one book.
+void searchAllFirstResult(benchmark::State &state);
+void searchAllWordInEveryBook(benchmark::State &state);
+void searchAllMiss(benchmark::State &state);
+void searchAllMissOneBook(benchmark::State &state);
+// A find miss and a seven-term query, with accents and vowel marks ignored or not.
+void findMissMarks(benchmark::State &state, Marks marks);
+void queryMarks(benchmark::State &state, Marks marks);
+
+// The whole program's start-up to its first page, resuming in the second
+// of two books or not.
+void startUp(benchmark::State &state, bool resume);
 
 // The Feast wizard's theme query for "love" over the whole book, with the
 // selection list of up to 500 lines filled.

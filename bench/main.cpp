@@ -99,6 +99,27 @@ void registerBenchmarks()
     using benchmark::kMicrosecond;
     using benchmark::kMillisecond;
     benchmark::RegisterBenchmark(OpenFirstPage, openBookAndComposeFirstPage)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("SearchAllBooks/FirstResult", searchAllFirstResult)
+        ->UseManualTime()
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("SearchAllBooks/WordInEveryBook", searchAllWordInEveryBook)
+        ->UseManualTime()
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("SearchAllBooks/Miss", searchAllMiss)
+        ->UseManualTime()
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("SearchAllBooks/MissOneBook", searchAllMissOneBook)
+        ->UseManualTime()
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("FindMiss/MarksKept", findMissMarks, Marks::Keep)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("FindMiss/MarksIgnored", findMissMarks, Marks::Ignore)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/WithoutResume", startUp, false)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("StartUp/WithResume", startUp, true)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Query/MarksKept", queryMarks, Marks::Keep)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("Query/MarksIgnored", queryMarks, Marks::Ignore)
+        ->Unit(kMillisecond);
     // In milliseconds this one would read 0.000.
     benchmark::RegisterBenchmark(MidBookPage, composeTenParagraphsMidBook)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark(EngineMiss, findMissEngineLike)->Unit(kMillisecond);
