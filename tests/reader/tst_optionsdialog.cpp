@@ -3,12 +3,14 @@
 #include "windowedprompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -87,6 +89,25 @@ private slots:
         open(m_prompts);
     }
     void cleanup() { m_main.reset(); }
+
+    // "Open where I left off" is on and "Ignore accents and vowel marks when
+    // finding" off until the program says otherwise; Ok hands both back.
+    void readingOptionsAreNamedAndHandedBack()
+    {
+        auto *resume = control<QCheckBox>(QStringLiteral("chkOpenWhereLeftOff"));
+        auto *accents = control<QCheckBox>(QStringLiteral("chkIgnoreAccents"));
+        QCOMPARE(resume->accessibleName(), QStringLiteral("Open where I left off"));
+        QCOMPARE(accents->accessibleName(),
+            QStringLiteral("Ignore accents and vowel marks when finding"));
+        QVERIFY(resume->isChecked());
+        QVERIFY(!accents->isChecked());
+        QSignalSpy chosen(m_dialog.data(), &OptionsDialog::readingOptionsAccepted);
+        resume->setChecked(false);
+        accents->setChecked(true);
+        control<QPushButton>(QStringLiteral("cmdOptions(0)"))->click();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.first(), (QList<QVariant> { false, true }));
+    }
 
     void openingShowsTheCurrentSettings()
     {
