@@ -43,6 +43,12 @@ public:
     // `position` of datMain: the last section that begins at or before it;
     // -1 when none does.
     int sectionItemAt(int position) const;
+    // Where the section of an item begins in datMain; -1 for no such item.
+    int sectionPosition(int item) const
+    {
+        return item >= 0 && item < int(m_sectionPositions.size()) ? m_sectionPositions[size_t(item)]
+                                                                  : -1;
+    }
 
 private:
     enum class SelectFirstSection { Now, Later };

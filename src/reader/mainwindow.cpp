@@ -13,6 +13,7 @@
 #include "pagekeys.h"
 #include "program/prompts.h"
 #include "reading/pagecomposer.h"
+#include "reading/paragraphreference.h"
 #include "recordbuttons.h"
 #include "sectiontypeahead.h"
 #include "settings/settingsstore.h"
@@ -422,8 +423,15 @@ void MainWindow::followPage(const ComposedPage &page)
 {
     if (!m_datMain.current())
         return;
-    const int item = m_bookChange->sectionItemAt(m_datMain.position());
-    if (item >= 0 && item != cmbGoto->currentIndex()) {
+    int item = m_bookChange->sectionItemAt(m_datMain.position());
+    // A section past the list's 499 is not shown as the last one listed.
+    if (const BookContents *contents = m_datMain.contents(); contents && item >= 0) {
+        const int start
+            = sectionStartAtOrBefore(*contents, m_datMain.contentsIndexAt(m_datMain.position()));
+        if (start != m_datMain.contentsIndexAt(m_bookChange->sectionPosition(item)))
+            item = -1;
+    }
+    if (item != cmbGoto->currentIndex()) {
         const QScopedValueRollback busy(SectionListBusy, true);
         cmbGoto->setCurrentIndex(item);
     }

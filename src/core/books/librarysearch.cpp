@@ -34,6 +34,12 @@ QString excerptAround(const QString &body, qsizetype at, qsizetype length)
     const qsizetype size = body.size();
     qsizetype start = std::max<qsizetype>(0, at + length / 2 - LibrarySearch::ExcerptLength / 2);
     start = std::max<qsizetype>(0, std::min(start, size - LibrarySearch::ExcerptLength));
+    // It begins with a whole word where one begins a little further on.
+    if (start > 0 && !body.at(start - 1).isSpace()) {
+        const qsizetype blank = body.indexOf(u' ', start);
+        if (blank >= 0 && blank < std::min(start + 15, at))
+            start = blank + 1;
+    }
     QString excerpt = body.mid(start, LibrarySearch::ExcerptLength);
     excerpt.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     excerpt.replace(u'\n', u' ');
