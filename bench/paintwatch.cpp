@@ -78,7 +78,7 @@ struct Watch {
     {
         xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
             c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        xcb_atom_t atom = r ? r->atom : XCB_ATOM_NONE;
+        xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(r);
         return atom;
     }
