@@ -3,6 +3,8 @@
 #include "addbookmarkdialog.h"
 #include "annotationhost.h"
 #include "bookmarkeditor.h"
+#include "books/bookcontents.h"
+#include "books/bookfile.h"
 #include "books/booklibrary.h"
 #include "books/datasource.h"
 #include "deactivationwatch.h"
@@ -10,12 +12,14 @@
 #include "notes/noterules.h"
 #include "notesearchwindow.h"
 #include "program/prompts.h"
+#include "reading/paragraphreference.h"
 #include "settings/appsettings.h"
 #include "settings/bookmarkrules.h"
 #include "settings/settingsstore.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -126,6 +130,7 @@ void Annotations::openBookmarkEditor()
     }
     m_atEditorOpen = m_bookmarks;
     auto *editor = new BookmarkEditor(m_bookmarks, m_prompts, m_host.frame());
+    editor->setReferences(bookmarkReferences());
     connect(editor, &BookmarkEditor::accepted, this, [this](const BookmarkTable &bookmarks) {
         takeBackFromEditor(bookmarks);
         RefreshBookmarkMenu();
@@ -135,6 +140,45 @@ void Annotations::openBookmarkEditor()
             goToFromEditor(*editor, bookmarks, slot);
         });
     editor->show();
+}
+
+std::array<QString, BookmarkTable::SlotCount> Annotations::bookmarkReferences() const
+{
+    // Each book is read once, the open one not at all; a book that cannot
+    // be read lists its bookmarks without a reference.
+    std::array<QString, BookmarkTable::SlotCount> references;
+    BookLibrary &library = m_host.library();
+    QStringList names;
+    for (int i = 0; i < library.count(); ++i)
+        names.append(library.book(i).BookName);
+    QHash<int, std::shared_ptr<const BookContents>> read;
+    for (size_t s = 0; s < references.size(); ++s) {
+        const BookmarkSlot &bookmark = m_bookmarks.slot[s];
+        if (bookmark.isFree())
+            continue;
+        // The book a Go to would open.
+        const std::optional<int> found = Bookmarks::bookIndex(names, bookmark.bookName);
+        if (!found)
+            continue;
+        const int book = *found;
+        if (!read.contains(book)) {
+            std::shared_ptr<const BookContents> contents;
+            if (book == library.CurrentBook) {
+                // Not owned here: the open book's contents outlive this call.
+                contents = std::shared_ptr<const BookContents>(
+                    std::shared_ptr<const BookContents>(), m_host.dataMain().contents());
+            } else if (!BookLibrary::checkBook(library.bookPath(book))) {
+                const BookFile::OpenResult opened = BookFile::open(library.bookPath(book));
+                QString error;
+                if (opened.book)
+                    contents = opened.book->contents(&error);
+            }
+            read.insert(book, contents);
+        }
+        if (const std::shared_ptr<const BookContents> &contents = read[book])
+            references[s] = verseReferenceOfId(*contents, bookmark.id);
+    }
+    return references;
 }
 
 void Annotations::goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bookmarks, int slot)

@@ -48,6 +48,8 @@ private:
     // False when refused: the add dialog then stays open.
     bool addBookmark(const QString &description);
     void goToFromEditor(BookmarkEditor &editor, const BookmarkTable &bookmarks, int slot);
+    // Each bookmark's paragraph reference, as the editor lists it.
+    std::array<QString, BookmarkTable::SlotCount> bookmarkReferences() const;
     // False when no find ran (the book is not in the library or could not be
     // opened, or a note that cannot be saved keeps the row): the data
     // source's noMatch() then tells of some earlier find, not of this bookmark.

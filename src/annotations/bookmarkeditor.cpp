@@ -81,13 +81,22 @@ BookmarkEditor::BookmarkEditor(const BookmarkTable &bookmarks, Prompts &prompts,
     FillBookmarkList();
 }
 
+void BookmarkEditor::setReferences(const std::array<QString, BookmarkTable::SlotCount> &references)
+{
+    m_references = references;
+    FillBookmarkList();
+}
+
 void BookmarkEditor::FillBookmarkList()
 {
     const QSignalBlocker quiet(lstBookmark);
     lstBookmark->clear();
     m_lineSlots = Bookmarks::usedSlots(m_work);
-    for (int slot : m_lineSlots)
-        lstBookmark->addItem(m_work.slot[size_t(slot)].text);
+    for (int slot : m_lineSlots) {
+        const QString &reference = m_references[size_t(slot)];
+        const QString &text = m_work.slot[size_t(slot)].text;
+        lstBookmark->addItem(reference.isEmpty() ? text : text + QStringLiteral(" — ") + reference);
+    }
     lstBookmark->setCurrentRow(-1);
     // Once the list is empty these stay off while the editor is open.
     if (lstBookmark->count() == 0) {

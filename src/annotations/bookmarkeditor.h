@@ -24,6 +24,10 @@ public:
     BookmarkEditor(const BookmarkTable &bookmarks, Prompts &prompts, QWidget *parent);
 
     const BookmarkTable &workingCopy() const { return m_work; }
+    // The reference of each slot's paragraph ("Genesis 2:12"), listed after
+    // its text: "In the beginning — Genesis 1:1". An empty one lists the
+    // text alone.
+    void setReferences(const std::array<QString, BookmarkTable::SlotCount> &references);
     // The buttons' indexes: 0 Update, 1 Go to, 2 Delete, 3 Cancel, 4 Ok.
     void cmdBookmarkClick(int index);
     // Prompts shown while the editor is open go through its watch, so that
@@ -51,6 +55,7 @@ private:
 
     BookmarkTable m_work;
     std::vector<int> m_lineSlots; // the slot of each line of the list
+    std::array<QString, BookmarkTable::SlotCount> m_references;
     Prompts &m_prompts;
     DeactivationWatch *m_watch;
     QListWidget *lstBookmark;

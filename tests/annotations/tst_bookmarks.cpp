@@ -39,6 +39,7 @@ private slots:
     void bookmarkIntoABookNotInTheLibraryStaysPut();
     void bookmarkOutsideTheQueryResult();
     void editorWithoutBookmarksOrSelection();
+    void editorListsTheVerseOfABookWithVerses();
     void editorKeyboard();
     void anotherCopysBookmarksAreNotWipedOut();
     void aDeletionInAnotherCopyStands();
@@ -533,6 +534,55 @@ void TestBookmarks::aDeletionInAnotherCopyStands()
     QCOMPARE(menuEntries(), QStringList({ "mine", "theirs", "last" }));
     QCOMPARE(storedTexts().mid(0, 3), QStringList({ "mine", "theirs", "last" }));
     QVERIFY(m_folder.prompts.messages.isEmpty());
+}
+
+// A book whose paragraphs begin with their verse numbers lists each
+// bookmark's verse after its text; other books list the text alone.
+void TestBookmarks::editorListsTheVerseOfABookWithVerses()
+{
+    std::vector<TestParagraph> verses;
+    for (int i = 1; i <= 30; ++i) {
+        const int verse = i <= 15 ? i : i - 15;
+        verses.push_back({ i,
+            i == 1        ? QStringLiteral("Book 1")
+                : i == 16 ? QStringLiteral("Book 2")
+                          : QString(),
+            QStringLiteral("%1 The words of verse %1.").arg(verse), QString() });
+    }
+    TestBookSettings settings;
+    settings.name = QStringLiteral("Verse Book");
+    QVERIFY(writeTestBook(m_folder.bookPath(QStringLiteral("95verses.mdb")), verses, settings));
+    const struct {
+        const char *text;
+        const char *book;
+        int id;
+    } stored[] = { { "Early", "Verse Book", 10 }, { "In the open book", "First Book", 11 },
+        { "Later", "Verse Book", 20 }, { "Nowhere", "Verse Book", 99 } };
+    for (int s = 0; s < 4; ++s) {
+        m_folder.store().setText(QStringLiteral("BookMarkText%1").arg(s), stored[s].text);
+        m_folder.store().setText(QStringLiteral("BookMarkBook%1").arg(s), stored[s].book);
+        m_folder.store().setText(
+            QStringLiteral("BookMarkID%1").arg(s), QString::number(stored[s].id));
+        m_folder.store().setText(QStringLiteral("BookMarkPage%1").arg(s), QStringLiteral("1"));
+    }
+    QVERIFY(m_folder.store().sync());
+    start();
+    BookmarkEditor *editor = openEditor();
+    QVERIFY(editor);
+    auto *list = editor->findChild<QListWidget *>(QStringLiteral("lstBookmark"));
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    QCOMPARE(lines,
+        (QStringList { QStringLiteral("Early — Book 1:10"), QStringLiteral("In the open book"),
+            QStringLiteral("Later — Book 2:5"), QStringLiteral("Nowhere") }));
+    // Editing a line keeps its reference beside the new text.
+    clickLine(editor, 0);
+    editor->findChild<QLineEdit *>(QStringLiteral("txtEditBookMark"))
+        ->setText(QStringLiteral("Renamed"));
+    editor->cmdBookmarkClick(0);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Renamed — Book 1:10"));
+    QCOMPARE(editor->workingCopy().slot[0].text, QStringLiteral("Renamed"));
 }
 
 QTEST_MAIN(TestBookmarks)

@@ -37,6 +37,17 @@ int sectionStartAtOrBefore(const BookContents &contents, int index)
     return -1;
 }
 
+QString verseReferenceOfId(const BookContents &contents, qint32 id)
+{
+    if (!numbersVerses(contents))
+        return QString();
+    for (int i = 0; i < contents.size(); ++i) {
+        if (contents.at(i).id == id)
+            return paragraphReference(contents, i, true);
+    }
+    return QString();
+}
+
 QString paragraphReference(const BookContents &contents, int index, bool withVerses)
 {
     if (index < 0 || index >= contents.size())

@@ -27,3 +27,8 @@ int sectionStartAtOrBefore(const BookContents &contents, int index);
 
 // The reference of paragraph `index` of the book's contents.
 QString paragraphReference(const BookContents &contents, int index, bool withVerses);
+
+// The reference the bookmark editor lists beside a bookmark on the
+// paragraph whose ID is `id`: only in a book that numbers its verses, so
+// "Genesis 2:12"; empty in other books and for an ID the book lacks.
+QString verseReferenceOfId(const BookContents &contents, qint32 id);
