@@ -1,6 +1,7 @@
 #include "books/notecarry.h"
 
 #include "books/sqliteconnection.h"
+#include "notes/notewrite.h"
 
 #include <map>
 #include <vector>
@@ -55,30 +56,5 @@ bool carryNotesByID(
             ++result->changedInBoth;
         updates.emplace_back(id, note);
     }
-    if (updates.empty())
-        return true;
-    SqliteConnection connection;
-    if (!connection.open(newBook, SqliteConnection::Mode::ReadWrite, error))
-        return false;
-    SqliteStatement begin(connection, "BEGIN IMMEDIATE");
-    begin.step();
-    for (const auto &[id, note] : updates) {
-        SqliteStatement update(connection, "UPDATE tblMain SET note = ?1 WHERE ID = ?2");
-        update.bind(1, note);
-        update.bind(2, id);
-        update.step();
-        if (!update.isValid() || !update.error().isEmpty()) {
-            *error = update.error();
-            SqliteStatement rollback(connection, "ROLLBACK");
-            rollback.step();
-            return false;
-        }
-    }
-    SqliteStatement commit(connection, "COMMIT");
-    commit.step();
-    if (!commit.error().isEmpty()) {
-        *error = commit.error();
-        return false;
-    }
-    return true;
+    return writeNotesById(newBook, updates, error);
 }

@@ -1,6 +1,7 @@
 #include "books/twinbook.h"
 
 #include "books/sqliteconnection.h"
+#include "notes/notewrite.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -166,7 +167,7 @@ bool carryNotesOver(const QString &oldTwin, const NoteDigests &asMade, const QSt
     }
     if (!readNotes(newTwin, &fresh, error))
         return false;
-    std::vector<std::pair<qint64, std::optional<QString>>> updates;
+    std::vector<std::pair<qint64, QString>> updates; // a null note for NULL
     for (const auto &[id, note] : written) {
         const auto made = asMade.find(id);
         const std::optional<QString> madeDigest
@@ -185,32 +186,9 @@ bool carryNotesOver(const QString &oldTwin, const NoteDigests &asMade, const QSt
             continue;
         if (digestOf(now->second) != madeDigest)
             ++result->changedInBoth;
-        updates.emplace_back(id, note);
+        updates.emplace_back(id, note ? *note : QString());
     }
-    if (updates.empty())
-        return true;
-    SqliteConnection connection;
-    if (!connection.open(newTwin, SqliteConnection::Mode::ReadWrite, error))
-        return false;
-    SqliteStatement begin(connection, "BEGIN IMMEDIATE");
-    begin.step();
-    for (const auto &[id, note] : updates) {
-        SqliteStatement update(connection, "UPDATE tblMain SET note = ?1 WHERE ID = ?2");
-        update.bind(1, note ? *note : QString());
-        update.bind(2, id);
-        update.step();
-        if (!update.isValid() || !update.error().isEmpty()) {
-            *error = update.error();
-            return false;
-        }
-    }
-    SqliteStatement commit(connection, "COMMIT");
-    commit.step();
-    if (!commit.error().isEmpty()) {
-        *error = commit.error();
-        return false;
-    }
-    return true;
+    return writeNotesById(newTwin, updates, error);
 }
 
 // Adds the notes to the end of the book's file of notes set aside, made

@@ -109,3 +109,34 @@ bool readNoteFromBook(
     *note = row.text(0);
     return true;
 }
+
+bool writeNotesById(
+    const QString &bookPath, const std::vector<std::pair<qint64, QString>> &notes, QString *error)
+{
+    if (notes.empty())
+        return true;
+    SqliteConnection connection;
+    if (!connection.open(bookPath, SqliteConnection::Mode::ReadWrite, error))
+        return false;
+    SqliteStatement begin(connection, "BEGIN IMMEDIATE");
+    begin.step();
+    for (const auto &[id, note] : notes) {
+        SqliteStatement update(connection, "UPDATE tblMain SET note = ?1 WHERE ID = ?2");
+        update.bind(1, note);
+        update.bind(2, id);
+        update.step();
+        if (!update.isValid() || !update.error().isEmpty()) {
+            *error = update.error();
+            SqliteStatement rollback(connection, "ROLLBACK");
+            rollback.step();
+            return false;
+        }
+    }
+    SqliteStatement commit(connection, "COMMIT");
+    commit.step();
+    if (!commit.error().isEmpty()) {
+        *error = commit.error();
+        return false;
+    }
+    return true;
+}

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 class SqliteConnection;
 
 // The one path by which a note reaches a book file: an UPDATE of one row of
@@ -24,6 +27,12 @@ bool writeNoteToBook(
 enum class NoteWrite { Written, ChangedElsewhere, Failed };
 NoteWrite writeNoteOverLastRead(const SqliteConnection &connection, qint64 rowid,
     const QString &note, const QString &lastRead, QString *inBook, QString *error);
+
+// Notes carried into a book file by paragraph ID (a twin made again, an
+// added book replaced): every (ID, note) pair in one immediate transaction,
+// a null note written as NULL. When one update fails nothing is written.
+bool writeNotesById(
+    const QString &bookPath, const std::vector<std::pair<qint64, QString>> &notes, QString *error);
 
 // The note as the file holds it now (null for NULL); false when the row is
 // not there or the file cannot be read.
