@@ -1,5 +1,6 @@
 #include "books/bookfile.h"
 
+#include "books/paragraphrows.h"
 #include "notes/notewrite.h"
 
 #include <sqlite3.h>
@@ -58,13 +59,6 @@ bool mayWrite(const QString &path)
     const QFileInfo info(path);
     const auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     return info.isWritable() && (info.permissions() & anyWrite);
-}
-
-std::optional<qint32> integerOrNull(const SqliteStatement &row, int column)
-{
-    if (row.isNull(column))
-        return std::nullopt;
-    return qint32(row.integer(column));
 }
 
 bool toInt16(qint64 value, qint16 *out)
@@ -170,23 +164,9 @@ qint64 BookFile::dataVersion() const
 bool BookFile::loadContents(QString *error)
 {
     const qint64 version = dataVersion();
-    SqliteStatement row(
-        m_connection, "SELECT rowid, ID, page, roman, body, note FROM tblMain ORDER BY rowid");
     std::vector<Paragraph> paragraphs;
-    while (row.step()) {
-        Paragraph p;
-        p.rowid = row.integer(0);
-        p.id = integerOrNull(row, 1);
-        p.page = integerOrNull(row, 2);
-        p.roman = row.text(3);
-        p.body = row.text(4);
-        p.note = row.text(5);
-        paragraphs.push_back(std::move(p));
-    }
-    if (!row.error().isEmpty() || !row.isValid()) {
-        *error = row.error();
+    if (!readParagraphs(m_connection, ParagraphNotes::Read, &paragraphs, error))
         return false;
-    }
     // The pages read stay in SQLite's cache, a few MB the paragraphs now hold.
     sqlite3_db_release_memory(m_connection.handle());
     // The folded copies for the find are made by the first find, not here:

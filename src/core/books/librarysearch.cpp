@@ -1,6 +1,7 @@
 #include "books/librarysearch.h"
 
 #include "books/bookcontents.h"
+#include "books/paragraphrows.h"
 #include "books/sqliteconnection.h"
 #include "reading/paragraphreference.h"
 #include "text/findtext.h"
@@ -20,13 +21,6 @@ QByteArray identityOf(const QString &path)
         return QByteArray();
     return QByteArray::number(info.size()) + '/'
         + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
-}
-
-std::optional<qint32> integerOrNull(const SqliteStatement &row, int column)
-{
-    if (row.isNull(column))
-        return std::nullopt;
-    return qint32(row.integer(column));
 }
 
 QString excerptAround(const QString &body, qsizetype at, qsizetype length)
@@ -73,22 +67,9 @@ std::shared_ptr<BookContents> LibrarySearch::contentsOf(const QString &path, QSt
     SqliteConnection connection;
     if (!connection.open(path, SqliteConnection::Mode::ReadOnly, error))
         return nullptr;
-    SqliteStatement row(
-        connection, "SELECT rowid, ID, page, roman, body FROM tblMain ORDER BY rowid");
     std::vector<Paragraph> paragraphs;
-    while (row.step()) {
-        Paragraph p;
-        p.rowid = row.integer(0);
-        p.id = integerOrNull(row, 1);
-        p.page = integerOrNull(row, 2);
-        p.roman = row.text(3);
-        p.body = row.text(4);
-        paragraphs.push_back(std::move(p));
-    }
-    if (!row.isValid() || !row.error().isEmpty()) {
-        *error = row.error();
+    if (!readParagraphs(connection, ParagraphNotes::LeftOut, &paragraphs, error))
         return nullptr;
-    }
     auto contents = std::make_shared<BookContents>(std::move(paragraphs));
     const QMutexLocker locked(&m_cacheLock);
     m_cache.insert(path, Cached { identity, contents });

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "books/bookcontents.h"
+
+#include <QString>
+
+#include <vector>
+
+class SqliteConnection;
+
+// Every row of a book's tblMain in stored (reading) order, read in one
+// statement. A reader that never shows the notes leaves them out, as null
+// strings, and holds less. False, with the engine's reason, when the rows
+// cannot be read.
+enum class ParagraphNotes { Read, LeftOut };
+bool readParagraphs(const SqliteConnection &connection, ParagraphNotes notes,
+    std::vector<Paragraph> *paragraphs, QString *error);
