@@ -3,6 +3,7 @@
 #include "annotations.h"
 #include "bookadder.h"
 #include "books/bookcopies.h"
+#include "books/bookreadahead.h"
 #include "commondialog.h"
 #include "feastpreparation.h"
 #include "importprogress.h"
@@ -62,6 +63,10 @@ bool Application::StartApplication()
     }
     LoadSettings(m_store, m_settings, m_library.book(0).SectionsToShow);
     openAccessBooksThroughTwins();
+    // The book that opens first is read on a thread of its own while the
+    // windows are built; the main window's load takes it when it opens it.
+    m_readAhead = std::make_unique<BookReadAhead>(
+        m_library.bookPath(ReadingTrail::startBook(m_library, m_settings)));
 
     m_splash = std::make_unique<SplashWindow>();
     m_splash->show();
@@ -72,6 +77,7 @@ bool Application::StartApplication()
     const bool loaded
         = m_main->Load(m_splash.get(), [this] { return ReadingTrail::startBook(*m_studyHost); });
     m_splash.reset();
+    m_readAhead.reset();
     if (!loaded)
         return false;
     joinFeatures();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Annotations;
+class BookReadAhead;
 class BookAdder;
 class FeastPreparation;
 class ImportProgress;
@@ -71,6 +72,8 @@ private:
     BookLibrary m_library;
     AppSettings m_settings;
     std::unique_ptr<SplashWindow> m_splash;
+    // The book that opens first, read while the splash and the main window are built.
+    std::unique_ptr<BookReadAhead> m_readAhead;
     ImportCommand m_importCommand = ImportCommand::standard();
     std::unique_ptr<ImportedBooks> m_importedBooks; // holds the twins open
     std::unique_ptr<ImportProgress> m_importProgress;

@@ -40,10 +40,13 @@ ReadingTrail::ReadingTrail(StudyHost &host, QObject *parent)
 int ReadingTrail::startBook(const StudyHost &constHost)
 {
     auto &host = const_cast<StudyHost &>(constHost);
-    const AppSettings &settings = host.settings();
+    return startBook(host.library(), host.settings());
+}
+
+int ReadingTrail::startBook(const BookLibrary &library, const AppSettings &settings)
+{
     if (!settings.OpenWhereLeftOff || settings.readingPlaces.lastBook.isEmpty())
         return 0;
-    const BookLibrary &library = host.library();
     for (int i = 0; i < library.count(); ++i) {
         if (library.book(i).DatabaseFile == settings.readingPlaces.lastBook
             && !library.book(i).Removed)

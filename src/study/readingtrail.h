@@ -6,6 +6,8 @@
 
 #include <optional>
 
+struct AppSettings;
+class BookLibrary;
 class StudyHost;
 
 // Where the reader is and has been: View, "&Back" (Alt+Left) and
@@ -30,6 +32,7 @@ public:
     // The book to open at start-up: the book last read, when the option is
     // on and the book is still in the library; otherwise 0.
     static int startBook(const StudyHost &host);
+    static int startBook(const BookLibrary &library, const AppSettings &settings);
 
     bool Back();
     bool Forward();

@@ -1,5 +1,6 @@
 #include "books/bookfile.h"
 
+#include "books/bookreadahead.h"
 #include "books/paragraphrows.h"
 #include "notes/notewrite.h"
 
@@ -91,6 +92,18 @@ BookFile::OpenResult BookFile::open(const QString &path)
         result.book = existing;
         return result;
     }
+    if (auto readAhead = BookReadAhead::take(key))
+        result.book = std::move(readAhead);
+    else
+        result = openFile(key, path);
+    if (result.book)
+        openBooks().insert(key, result.book);
+    return result;
+}
+
+BookFile::OpenResult BookFile::openFile(const QString &key, const QString &path)
+{
+    OpenResult result;
     result.problem = classifyHeader(path, &result.error);
     if (result.problem != Problem::None)
         return result;
@@ -115,7 +128,6 @@ BookFile::OpenResult BookFile::open(const QString &path)
         result.error = probe.isValid() ? settingsProbe.error() : probe.error();
         return result;
     }
-    openBooks().insert(key, book);
     result.book = std::move(book);
     return result;
 }

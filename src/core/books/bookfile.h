@@ -30,7 +30,8 @@ public:
         QString error; // for the user; empty when book is set
     };
 
-    // Returns the book already open for this path, or opens it.
+    // Returns the book already open for this path, or the one read ahead
+    // for it (bookreadahead.h), or opens it.
     static OpenResult open(const QString &path);
     // Whether the file's header says "Standard Jet DB" or "Standard ACE DB".
     static bool isAccessFile(const QString &path);
@@ -62,7 +63,11 @@ public:
     bool reloadNote(BookContents &contents, qint64 rowid);
 
 private:
+    friend class BookReadAhead;
     explicit BookFile(const QString &path);
+    // Opens the file at path, whose absolute path is key, as a new book,
+    // without looking among the open books or entering it there.
+    static OpenResult openFile(const QString &key, const QString &path);
     bool loadContents(QString *error);
     qint64 dataVersion() const;
 
