@@ -93,9 +93,10 @@ void Annotations::openAddBookmark()
 
 QString Annotations::addCaptionOfCurrentRow()
 {
-    const Paragraph *row = m_host.dataMain().current();
-    const QString page = row && row->page ? QString::number(*row->page) : QString();
-    return Bookmarks::addCaption(row ? row->roman : QString(), page);
+    const DataSource &source = m_host.dataMain();
+    const std::optional<qint32> rowPage = source.pageAt(source.position());
+    const QString page = rowPage ? QString::number(*rowPage) : QString();
+    return Bookmarks::addCaption(source.textAt(source.position(), TextField::Roman), page);
 }
 
 bool Annotations::addBookmark(const QString &description)
@@ -104,11 +105,11 @@ bool Annotations::addBookmark(const QString &description)
     const BookLibrary &library = m_host.library();
     const BookEntry &book = library.book(library.CurrentBook);
     // The current row is read now, when Ok is pressed.
-    const Paragraph *row = m_host.dataMain().current();
+    const DataSource &source = m_host.dataMain();
     Bookmarks::AddRequest request;
     request.description = description;
-    request.id = row ? row->id : std::nullopt;
-    request.page = row ? row->page : std::nullopt;
+    request.id = source.idAt(source.position());
+    request.page = source.pageAt(source.position());
     request.bookName = book.BookName;
     request.databaseName = book.DatabaseFile;
     const Bookmarks::AddResult result = Bookmarks::add(m_bookmarks, request);

@@ -37,8 +37,8 @@ QString MainWindowPage::noteText() const
 
 std::optional<qint32> MainWindowPage::currentRowPage() const
 {
-    const Paragraph *row = m_window.dataMain().current();
-    return row ? row->page : std::nullopt;
+    const DataSource &source = m_window.dataMain();
+    return source.pageAt(source.position());
 }
 
 const DisplaySettings &MainWindowPage::display() const

@@ -114,14 +114,14 @@ bool BookChange::fillSectionList(SelectFirstSection select)
     // read its note from the file again.
     int examined = 0;
     for (int row = 0; examined < SectionListLimit; ++row) {
-        const Paragraph *p = m_datGetInfo.paragraphAt(row);
-        if (!p)
+        if (!m_datGetInfo.hasRowAt(row))
             break;
-        if (p->roman.isEmpty())
+        const QString roman = m_datGetInfo.textAt(row, TextField::Roman);
+        if (roman.isEmpty())
             continue;
         ++examined;
-        if (!p->roman.trimmed().isEmpty()) {
-            m_window.sectionList.addItem(p->roman);
+        if (!roman.trimmed().isEmpty()) {
+            m_window.sectionList.addItem(roman);
             m_sectionPositions.push_back(row);
         }
     }

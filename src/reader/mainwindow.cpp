@@ -73,7 +73,13 @@ MainWindow::MainWindow(BookLibrary &library, AppSettings &settings, SettingsStor
     resize(toPixels(*this, 9285), toPixels(*this, 3600));
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The widgets outlive the members: a note box changed as the window
+    // closes (the empty-note rule on losing the focus) must not reach a data
+    // source that is already gone.
+    txtNote->blockSignals(true);
+}
 
 void MainWindow::connectControls()
 {
@@ -269,7 +275,7 @@ void MainWindow::ShowPage()
     m_pageRowsShown = page.rowsShown;
     const QString text = toBoxText(page.text);
     txtMain->setPlainText(text);
-    if (m_datMain.current())
+    if (m_datMain.hasRowAt(m_datMain.position()))
         setWindowTitle(
             sectionCaption(m_library.book(m_library.CurrentBook).BookName, page, QueryMode()));
     PageBusy = false;
@@ -292,7 +298,7 @@ void MainWindow::ShowPage()
 // stands at its printed page, neither of them raising its own event.
 void MainWindow::followPage(const ComposedPage &page)
 {
-    if (!m_datMain.current())
+    if (!m_datMain.hasRowAt(m_datMain.position()))
         return;
     int item = m_bookChange->sectionItemAt(m_datMain.position());
     // A section past the list's 499 is not shown as the last one listed.
@@ -321,7 +327,7 @@ void MainWindow::chooseSectionBeyondList(const QString &typed)
     const QString wanted = typed.trimmed();
     QString prefixed;
     for (int i = 0; i < m_datMain.recordCount(); ++i) {
-        const QString label = m_datMain.paragraphAt(i)->roman.trimmed();
+        const QString label = m_datMain.textAt(i, TextField::Roman).trimmed();
         if (label.isEmpty())
             continue;
         if (label.compare(wanted, Qt::CaseInsensitive) == 0) {
@@ -360,8 +366,9 @@ void MainWindow::showNoteOfCurrentRow()
     if (m_datMain.hasPendingNote())
         return;
     m_showingNote = true;
-    const Paragraph *row = m_datMain.current();
-    txtNote->setPlainText(row ? toBoxText(row->note) : QString());
+    txtNote->setPlainText(m_datMain.hasRowAt(m_datMain.position())
+            ? toBoxText(m_datMain.textAt(m_datMain.position(), TextField::Note))
+            : QString());
     m_showingNote = false;
 }
 
@@ -394,9 +401,9 @@ void MainWindow::onScrollChanged(int value)
     }
     m_navigation.scrollTo(value);
     // A page search that found nothing leaves the page: the bar returns to it.
-    if (const Paragraph *row = m_datMain.current(); row && row->page) {
+    if (const std::optional<qint32> page = m_datMain.pageAt(m_datMain.position())) {
         const QSignalBlocker quiet(hsbMain);
-        hsbMain->setValue(std::clamp(*row->page, hsbMain->minimum(), hsbMain->maximum()));
+        hsbMain->setValue(std::clamp(*page, hsbMain->minimum(), hsbMain->maximum()));
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 int positionOfId(const DataSource &source, qint32 id)
 {
     for (int i = 0; i < source.recordCount(); ++i) {
-        if (source.paragraphAt(i)->id == id)
+        if (source.idAt(i) == id)
             return i;
     }
     return -1;
@@ -66,7 +66,7 @@ void ReadingTrail::resume()
             const int at = positionOfId(source, *id);
             // A paragraph that has gone leaves the book at its starting page.
             if (at >= 0 && at != source.position())
-                source.setBookmark(source.paragraphAt(at)->rowid);
+                source.setBookmark(source.contents()->rowid(source.contentsIndexAt(at)));
         }
     }
     m_commandPending = false;
@@ -78,10 +78,11 @@ void ReadingTrail::resume()
 std::optional<ReadingPlace> ReadingTrail::currentPlace() const
 {
     const BookLibrary &library = m_host.library();
-    const Paragraph *row = m_host.dataMain().current();
-    if (!row || !row->id || library.CurrentBook < 0 || library.CurrentBook >= library.count())
+    const DataSource &source = m_host.dataMain();
+    const std::optional<qint32> id = source.idAt(source.position());
+    if (!id || library.CurrentBook < 0 || library.CurrentBook >= library.count())
         return std::nullopt;
-    return ReadingPlace { library.book(library.CurrentBook).DatabaseFile, *row->id };
+    return ReadingPlace { library.book(library.CurrentBook).DatabaseFile, *id };
 }
 
 void ReadingTrail::onPageShown()
@@ -143,7 +144,7 @@ bool ReadingTrail::exists(const ReadingPlace &place) const
     if (!contents)
         return false;
     for (int i = 0; i < contents->size(); ++i) {
-        if (contents->at(i).id == place.id)
+        if (contents->id(i) == place.id)
             return true;
     }
     return false;
@@ -163,7 +164,7 @@ bool ReadingTrail::goTo(const ReadingPlace &place)
     if (at < 0)
         return false;
     if (at != source.position())
-        source.setBookmark(source.paragraphAt(at)->rowid);
+        source.setBookmark(source.contents()->rowid(source.contentsIndexAt(at)));
     return true;
 }
 

@@ -45,19 +45,18 @@ QString ReferencedCopyCommand::text() const
     QStringList paragraphs;
     const int count = m_host.settings().display.ParagraphsPerPage;
     for (int k = 0; k < count; ++k) {
-        const Paragraph *p = source.paragraphAt(source.position() + k);
-        if (!p)
+        if (!source.hasRowAt(source.position() + k))
             break;
-        paragraphs.append(QString(p->body).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        paragraphs.append(source.textAt(source.position() + k, TextField::Body)
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     const int position = source.position() + paragraphAtOffset(paragraphs, start);
-    const Paragraph *row = source.paragraphAt(position);
     const BookContents *contents = source.contents();
-    if (!row || !contents)
+    if (!source.hasRowAt(position) || !contents)
         return referencedCopy(text, bookName, QString(), std::nullopt);
     const QString reference = paragraphReference(
         *contents, source.contentsIndexAt(position), bookNumbersVerses(*contents));
-    return referencedCopy(text, bookName, reference, row->page);
+    return referencedCopy(text, bookName, reference, source.pageAt(position));
 }
 
 void ReferencedCopyCommand::copy()

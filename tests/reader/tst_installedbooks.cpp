@@ -75,7 +75,7 @@ private slots:
             QStringLiteral("A copy of 95first.mdb for your notes could not be made: ")));
         QCOMPARE(m_folder.prompts.messages[0].icon, MessageIcon::Exclamation);
         QCOMPARE(app->mainWindow()->dataMain().databaseFile(), installed("95first.mdb"));
-        QVERIFY(app->mainWindow()->dataMain().current() != nullptr);
+        QVERIFY(app->mainWindow()->dataMain().current().has_value());
     }
 };
 

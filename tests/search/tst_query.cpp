@@ -94,8 +94,8 @@ private:
     {
         IdList ids;
         const DataSource &source = main()->dataMain();
-        for (int i = 0; const Paragraph *p = source.paragraphAt(i); ++i)
-            ids.append(*p->id);
+        for (int i = 0; source.hasRowAt(i); ++i)
+            ids.append(*source.idAt(i));
         return ids;
     }
     QString firstParagraph() const

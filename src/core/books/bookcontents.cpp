@@ -2,26 +2,216 @@
 
 #include "text/likepattern.h"
 
-BookContents::BookContents(std::vector<Paragraph> paragraphs)
-    : m_paragraphs(std::move(paragraphs))
+#include <algorithm>
+
+namespace {
+
+QByteArrayView utf8OrNull(const QString &text, QByteArray *holder)
 {
-    m_indexByRowid.reserve(qsizetype(m_paragraphs.size()));
-    for (int i = 0; i < size(); ++i)
-        m_indexByRowid.insert(m_paragraphs[size_t(i)].rowid, i);
+    if (text.isNull())
+        return QByteArrayView();
+    *holder = text.toUtf8();
+    return QByteArrayView(holder->constData(), holder->size()); // "" stays non-null
 }
 
-const QString &BookContents::text(int index, TextField field) const
+// Whether the UTF-8 bytes are well formed and every character fits Latin-1:
+// each byte above 0x7F is then a lead byte C2 or C3 and one continuation.
+bool fitsLatin1(const uchar *bytes, qint64 size)
 {
-    const Paragraph &p = at(index);
+    for (qint64 i = 0; i < size; ++i) {
+        if (bytes[i] < 0x80)
+            continue;
+        if ((bytes[i] != 0xC2 && bytes[i] != 0xC3) || i + 1 >= size
+            || (bytes[i + 1] & 0xC0) != 0x80)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// Latin-1 of well-formed UTF-8 that fits it, written from `to` (never ahead
+// of the bytes still to read); returns the bytes written.
+qint64 writeLatin1(const uchar *from, qint64 size, uchar *to)
+{
+    qint64 written = 0;
+    for (qint64 i = 0; i < size; ++i) {
+        if (from[i] < 0x80) {
+            to[written++] = from[i];
+        } else {
+            to[written++] = uchar(((from[i] & 0x03) << 6) | (from[i + 1] & 0x3F));
+            ++i;
+        }
+    }
+    return written;
+}
+
+} // namespace
+
+BookContents::BookContents(const std::vector<Paragraph> &paragraphs)
+{
+    QByteArray roman;
+    QByteArray body;
+    for (const Paragraph &p : paragraphs)
+        append(p.rowid, p.id, p.page, utf8OrNull(p.roman, &roman), utf8OrNull(p.body, &body),
+            p.note);
+    finishLoading();
+}
+
+void BookContents::reserve(qsizetype textBytes, qsizetype paragraphs)
+{
+    m_text.reserve(textBytes);
+    m_rows.reserve(paragraphs);
+}
+
+void BookContents::append(qint64 rowid, std::optional<qint32> id, std::optional<qint32> page,
+    QByteArrayView roman, QByteArrayView body, const QString &note)
+{
+    const int index = size();
+    Row row { rowid, m_text.size(), id.value_or(0), page.value_or(0), qint32(roman.size()), 0 };
+    if (!id)
+        row.flags |= NoId;
+    if (!page)
+        row.flags |= NoPage;
+    if (roman.isNull())
+        row.flags |= NullRoman;
+    if (body.isNull())
+        row.flags |= NullBody;
+    if (!note.isNull()) {
+        row.flags |= HasNote;
+        m_notes.insert(index, note);
+    }
+    if (m_rowidsAscend && index > 0 && rowid <= m_rows.constLast().rowid) {
+        // Rows read in another order: looked up by a table from now on.
+        m_rowidsAscend = false;
+        m_indexByRowid.reserve(m_rows.capacity());
+        for (int i = 0; i < index; ++i)
+            m_indexByRowid.insert(m_rows[i].rowid, i);
+    }
+    if (!m_rowidsAscend)
+        m_indexByRowid.insert(rowid, index);
+    m_text.append(roman);
+    m_text.append(body);
+    m_rows.append(row);
+}
+
+void BookContents::finishLoading()
+{
+    m_rows.squeeze();
+    const auto *bytes = reinterpret_cast<const uchar *>(m_text.constData());
+    const bool ascii = std::all_of(bytes, bytes + m_text.size(), [](uchar c) { return c < 0x80; });
+    if (!ascii) {
+        for (int i = 0; i < size(); ++i) {
+            const qint64 bodyStart = m_rows[i].start + m_rows[i].romanBytes;
+            if (!fitsLatin1(bytes + m_rows[i].start, m_rows[i].romanBytes)
+                || !fitsLatin1(bytes + bodyStart, end(i) - bodyStart)) {
+                m_text.squeeze();
+                return;
+            }
+        }
+        toLatin1();
+    }
+    m_latin1 = true;
+    m_text.squeeze();
+}
+
+// Every field in place, front to back: Latin-1 is never longer than its UTF-8.
+void BookContents::toLatin1()
+{
+    auto *bytes = reinterpret_cast<uchar *>(m_text.data());
+    qint64 written = 0;
+    for (int i = 0; i < size(); ++i) {
+        Row &r = m_rows[i];
+        const qint64 bodyStart = r.start + r.romanBytes;
+        const qint64 bodyEnd = end(i);
+        r.start = written;
+        r.romanBytes = qint32(writeLatin1(bytes + bodyStart - r.romanBytes, r.romanBytes, bytes + written));
+        written += r.romanBytes;
+        written += writeLatin1(bytes + bodyStart, bodyEnd - bodyStart, bytes + written);
+    }
+    m_text.truncate(written);
+}
+
+qint64 BookContents::end(int index) const
+{
+    return index + 1 < size() ? m_rows[index + 1].start : m_text.size();
+}
+
+QString BookContents::decode(qint64 start, qint64 bytes) const
+{
+    const char *at = m_text.constData() + start;
+    // A non-null pointer, so that "" reads as an empty string and not NULL.
+    return m_latin1 ? QString::fromLatin1(at, bytes) : QString::fromUtf8(at, bytes);
+}
+
+Paragraph BookContents::at(int index) const
+{
+    return Paragraph { rowid(index), id(index), page(index), text(index, TextField::Roman),
+        text(index, TextField::Body), text(index, TextField::Note) };
+}
+
+std::optional<qint32> BookContents::id(int index) const
+{
+    const Row &r = row(index);
+    return r.flags & NoId ? std::nullopt : std::optional<qint32>(r.id);
+}
+
+std::optional<qint32> BookContents::page(int index) const
+{
+    const Row &r = row(index);
+    return r.flags & NoPage ? std::nullopt : std::optional<qint32>(r.page);
+}
+
+QString BookContents::text(int index, TextField field) const
+{
+    const Row &r = row(index);
     switch (field) {
     case TextField::Roman:
-        return p.roman;
+        return r.flags & NullRoman ? QString() : decode(r.start, r.romanBytes);
     case TextField::Body:
-        return p.body;
+        if (r.flags & NullBody)
+            return QString();
+        return decode(r.start + r.romanBytes, end(index) - r.start - r.romanBytes);
     case TextField::Note:
         break;
     }
-    return p.note;
+    return r.flags & HasNote ? m_notes.value(index) : QString();
+}
+
+bool BookContents::isNull(int index, TextField field) const
+{
+    const Row &r = row(index);
+    switch (field) {
+    case TextField::Roman:
+        return r.flags & NullRoman;
+    case TextField::Body:
+        return r.flags & NullBody;
+    case TextField::Note:
+        break;
+    }
+    return !(r.flags & HasNote);
+}
+
+bool BookContents::isEmpty(int index, TextField field) const
+{
+    const Row &r = row(index);
+    switch (field) {
+    case TextField::Roman:
+        return r.romanBytes == 0;
+    case TextField::Body:
+        return end(index) == r.start + r.romanBytes;
+    case TextField::Note:
+        break;
+    }
+    return !(r.flags & HasNote) || m_notes.value(index).isEmpty();
+}
+
+int BookContents::indexOfRowid(qint64 rowid) const
+{
+    if (!m_rowidsAscend)
+        return m_indexByRowid.value(rowid, -1);
+    const auto found = std::lower_bound(m_rows.cbegin(), m_rows.cend(), rowid,
+        [](const Row &r, qint64 wanted) { return r.rowid < wanted; });
+    return found != m_rows.cend() && found->rowid == rowid ? int(found - m_rows.cbegin()) : -1;
 }
 
 std::vector<QString> &BookContents::foldedCache(TextField field, Marks marks) const
@@ -44,7 +234,7 @@ void BookContents::prepareSearch(TextField field, Marks marks) const
     std::vector<QString> &cache = foldedCache(field, marks);
     if (!cache.empty())
         return;
-    cache.reserve(m_paragraphs.size());
+    cache.reserve(size_t(size()));
     for (int i = 0; i < size(); ++i)
         cache.push_back(marks == Marks::Ignore ? foldWithoutMarks(text(i, field))
                                                : LikePattern::fold(text(i, field)));
@@ -64,7 +254,14 @@ const QString &BookContents::folded(int index, TextField field) const
 
 void BookContents::setNote(int index, const QString &note)
 {
-    m_paragraphs[size_t(index)].note = note;
+    Row &r = m_rows[index];
+    if (note.isNull()) {
+        r.flags &= quint8(~HasNote);
+        m_notes.remove(index);
+    } else {
+        r.flags |= HasNote;
+        m_notes.insert(index, note);
+    }
     if (!m_foldedNote.empty())
         m_foldedNote[size_t(index)] = LikePattern::fold(note);
     std::vector<QString> &bare = m_barePerField[int(TextField::Note)];

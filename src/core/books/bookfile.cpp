@@ -176,15 +176,15 @@ qint64 BookFile::dataVersion() const
 bool BookFile::loadContents(QString *error)
 {
     const qint64 version = dataVersion();
-    std::vector<Paragraph> paragraphs;
-    if (!readParagraphs(m_connection, ParagraphNotes::Read, &paragraphs, error))
+    auto contents = std::make_shared<BookContents>();
+    if (!readParagraphs(m_connection, ParagraphNotes::Read, contents.get(), error))
         return false;
     // The pages read stay in SQLite's cache, a few MB the paragraphs now hold.
     sqlite3_db_release_memory(m_connection.handle());
     // The folded copies for the find are made by the first find, not here:
     // the first page is shown sooner, and a reader who never searches never
     // holds them.
-    m_contents = std::make_shared<BookContents>(std::move(paragraphs));
+    m_contents = std::move(contents);
     m_loadedVersion = version;
     return true;
 }
@@ -232,7 +232,8 @@ bool BookFile::reloadNote(BookContents &contents, qint64 rowid)
     QString error;
     if (index < 0 || !readNoteFromBook(m_connection, rowid, &note, &error))
         return false;
-    if (note != contents.at(index).note || note.isNull() != contents.at(index).note.isNull())
+    const QString held = contents.text(index, TextField::Note);
+    if (note != held || note.isNull() != held.isNull())
         contents.setNote(index, note);
     return true;
 }

@@ -133,8 +133,8 @@ bool DataSource::find(Find direction, const Criterion &criterion)
 
 std::optional<DataSource::Bookmark> DataSource::bookmark() const
 {
-    if (const Paragraph *p = current())
-        return p->rowid;
+    if (const int index = contentsIndexAt(m_position); index >= 0)
+        return m_contents->rowid(index);
     return std::nullopt;
 }
 
@@ -149,31 +149,51 @@ bool DataSource::setBookmark(Bookmark bookmark)
     return moveTo(int(it - m_set.begin()));
 }
 
-const Paragraph *DataSource::paragraphAt(int position) const
+std::optional<Paragraph> DataSource::paragraphAt(int position) const
 {
-    if (!m_contents || position < 0 || position >= recordCount())
-        return nullptr;
-    return &m_contents->at(m_set[size_t(position)]);
+    const int index = contentsIndexAt(position);
+    if (index < 0)
+        return std::nullopt;
+    return m_contents->at(index);
+}
+
+QString DataSource::textAt(int position, TextField field) const
+{
+    const int index = contentsIndexAt(position);
+    return index < 0 ? QString() : m_contents->text(index, field);
+}
+
+std::optional<qint32> DataSource::idAt(int position) const
+{
+    const int index = contentsIndexAt(position);
+    return index < 0 ? std::nullopt : m_contents->id(index);
+}
+
+std::optional<qint32> DataSource::pageAt(int position) const
+{
+    const int index = contentsIndexAt(position);
+    return index < 0 ? std::nullopt : m_contents->page(index);
 }
 
 QVariant DataSource::field(QStringView name) const
 {
-    const Paragraph *p = current();
-    if (!p)
+    if (!hasRowAt(m_position))
         return QVariant();
     auto text = [](const QString &value) { return value.isNull() ? QVariant() : QVariant(value); };
     auto number
         = [](const std::optional<qint32> &value) { return value ? QVariant(*value) : QVariant(); };
     if (name.compare(u"ID", Qt::CaseInsensitive) == 0)
-        return number(p->id);
+        return number(idAt(m_position));
     if (name.compare(u"page", Qt::CaseInsensitive) == 0)
-        return number(p->page);
+        return number(pageAt(m_position));
     if (name.compare(u"roman", Qt::CaseInsensitive) == 0)
-        return text(p->roman);
+        return text(textAt(m_position, TextField::Roman));
     if (name.compare(u"body", Qt::CaseInsensitive) == 0)
-        return text(p->body);
+        return text(textAt(m_position, TextField::Body));
     if (name.compare(u"note", Qt::CaseInsensitive) == 0)
-        return text(m_pendingNote && m_pendingIndex == m_position ? *m_pendingNote : p->note);
+        return text(m_pendingNote && m_pendingIndex == m_position
+                ? *m_pendingNote
+                : textAt(m_position, TextField::Note));
     return QVariant();
 }
 
@@ -187,8 +207,8 @@ void DataSource::editNote(const QString &text)
 
 void DataSource::reloadCurrentNote()
 {
-    if (const Paragraph *p = current(); p && m_book)
-        m_book->reloadNote(*m_contents, p->rowid);
+    if (const std::optional<Bookmark> rowid = bookmark(); rowid && m_book)
+        m_book->reloadNote(*m_contents, *rowid);
 }
 
 void DataSource::endEdit()
@@ -201,16 +221,18 @@ bool DataSource::commitNote(NoteCommit when)
 {
     if (!m_pendingNote)
         return true;
-    const Paragraph *p = paragraphAt(m_pendingIndex);
-    const std::optional<QString> toStore = p ? noteToStore(p->note, *m_pendingNote) : std::nullopt;
+    const int index = contentsIndexAt(m_pendingIndex);
+    const QString held = index >= 0 ? m_contents->text(index, TextField::Note) : QString();
+    const std::optional<QString> toStore
+        = index >= 0 ? noteToStore(held, *m_pendingNote) : std::nullopt;
     if (!toStore) {
         endEdit();
         return true;
     }
     QString error;
     QString inBook;
-    const NoteWrite written
-        = m_book->writeNoteOverLastRead(p->rowid, *toStore, p->note, &inBook, &error);
+    const NoteWrite written = m_book->writeNoteOverLastRead(
+        m_contents->rowid(index), *toStore, held, &inBook, &error);
     if (written == NoteWrite::ChangedElsewhere) {
         const QString typedHere = *m_pendingNote;
         emit noteChangedElsewhere(inBook, typedHere);

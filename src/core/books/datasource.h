@@ -62,10 +62,16 @@ public:
     std::optional<Bookmark> bookmark() const;
     bool setBookmark(Bookmark bookmark);
 
-    // The row at a position of the record set, or nullptr outside it; reading
-    // does not move the current row.
-    const Paragraph *paragraphAt(int position) const;
-    const Paragraph *current() const { return paragraphAt(m_position); }
+    // The row at a position of the record set, every field decoded, or
+    // nothing outside it; reading does not move the current row.
+    std::optional<Paragraph> paragraphAt(int position) const;
+    std::optional<Paragraph> current() const { return paragraphAt(m_position); }
+    bool hasRowAt(int position) const { return contentsIndexAt(position) >= 0; }
+    // One field of the row at a position, the others left undecoded (a loop
+    // over the set reads these); null or nothing outside the set.
+    QString textAt(int position, TextField field) const;
+    std::optional<qint32> idAt(int position) const;
+    std::optional<qint32> pageAt(int position) const;
     // The whole book behind the record set (a query's too), and where the
     // row at a position of the record set stands in it (-1 outside the set).
     const BookContents *contents() const { return m_contents.get(); }

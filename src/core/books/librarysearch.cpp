@@ -67,10 +67,9 @@ std::shared_ptr<BookContents> LibrarySearch::contentsOf(const QString &path, QSt
     SqliteConnection connection;
     if (!connection.open(path, SqliteConnection::Mode::ReadOnly, error))
         return nullptr;
-    std::vector<Paragraph> paragraphs;
-    if (!readParagraphs(connection, ParagraphNotes::LeftOut, &paragraphs, error))
+    auto contents = std::make_shared<BookContents>();
+    if (!readParagraphs(connection, ParagraphNotes::LeftOut, contents.get(), error))
         return nullptr;
-    auto contents = std::make_shared<BookContents>(std::move(paragraphs));
     const QMutexLocker locked(&m_cacheLock);
     m_cache.insert(path, Cached { identity, contents });
     return contents;
@@ -115,8 +114,7 @@ void LibrarySearch::searchBook(
         for (int i = 0; i < contents->size(); ++i) {
             if ((i & 1023) == 0 && m_stop)
                 return;
-            const Paragraph &p = contents->at(i);
-            if (!p.roman.trimmed().isEmpty())
+            if (!contents->text(i, TextField::Roman).trimmed().isEmpty())
                 section = i;
             if (!criterion.matches(*contents, i))
                 continue;
@@ -124,17 +122,19 @@ void LibrarySearch::searchBook(
             if (result.hits.size() >= MaximumHits)
                 continue;
             LibraryHit hit;
-            hit.id = p.id.value_or(0);
-            hit.page = p.page;
-            hit.reference = section >= 0 ? contents->at(section).roman.trimmed() : QString();
+            hit.id = contents->id(i).value_or(0);
+            hit.page = contents->page(i);
+            hit.reference = section >= 0 ? contents->text(section, TextField::Roman).trimmed()
+                                         : QString();
+            const QString body = contents->text(i, TextField::Body);
             if (verses) {
-                if (const std::optional<int> verse = leadingVerseNumber(p.body))
+                if (const std::optional<int> verse = leadingVerseNumber(body))
                     hit.reference += u':' + QString::number(*verse);
             }
             qsizetype length = findText.size();
             const qsizetype at
-                = std::max<qsizetype>(0, indexInPage(p.body, findText, 0, marks, &length));
-            hit.excerpt = excerptAround(p.body, at, length);
+                = std::max<qsizetype>(0, indexInPage(body, findText, 0, marks, &length));
+            hit.excerpt = excerptAround(body, at, length);
             result.hits.append(std::move(hit));
         }
     }

@@ -4,14 +4,12 @@
 
 #include <QString>
 
-#include <vector>
-
 class SqliteConnection;
 
 // Every row of a book's tblMain in stored (reading) order, read in one
-// statement. A reader that never shows the notes leaves them out, as null
-// strings, and holds less. False, with the engine's reason, when the rows
-// cannot be read.
+// statement into `contents` (which starts empty). A reader that never shows
+// the notes leaves them out, as NULL, and holds less. False, with the
+// engine's reason, when the rows cannot be read.
 enum class ParagraphNotes { Read, LeftOut };
 bool readParagraphs(const SqliteConnection &connection, ParagraphNotes notes,
-    std::vector<Paragraph> *paragraphs, QString *error);
+    BookContents *contents, QString *error);

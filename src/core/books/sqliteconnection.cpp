@@ -109,3 +109,11 @@ QString SqliteStatement::text(int column) const
         return QString();
     return QString::fromUtf8(data, sqlite3_column_bytes(m_stmt, column));
 }
+
+QByteArrayView SqliteStatement::utf8(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    if (!data)
+        return QByteArrayView();
+    return QByteArrayView(data, sqlite3_column_bytes(m_stmt, column));
+}

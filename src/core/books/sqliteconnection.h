@@ -50,6 +50,8 @@ public:
     bool isNull(int column) const;
     qint64 integer(int column) const;
     QString text(int column) const; // NULL reads as a null QString
+    // The text's UTF-8 bytes, valid until the next step; a null view for NULL.
+    QByteArrayView utf8(int column) const;
 
 private:
     const SqliteConnection &m_connection;

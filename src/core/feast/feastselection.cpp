@@ -17,7 +17,7 @@ WritingsList FillWritingsList(const DataSource &datFeast)
     list.lines.reserve(count);
     list.WritingIDs.reserve(size_t(count));
     for (int line = 0; line < count; ++line) {
-        const Paragraph &row = *datFeast.paragraphAt(line);
+        const Paragraph row = *datFeast.paragraphAt(line);
         list.lines.append(feastListLine(row));
         list.WritingIDs.push_back(row.id);
     }
@@ -38,9 +38,8 @@ QStringList buildFeastWritings(const DataSource &datFeast, const WritingsList &l
             continue;
         const std::optional<qint32> id = list.WritingIDs[size_t(line)];
         for (int position = 0; position < datFeast.recordCount(); ++position) {
-            const Paragraph &row = *datFeast.paragraphAt(position);
-            if (row.id == id) {
-                writings.append(feastBlock(heading, row));
+            if (datFeast.idAt(position) == id) {
+                writings.append(feastBlock(heading, *datFeast.paragraphAt(position)));
                 break;
             }
         }

@@ -64,13 +64,14 @@ HeadersFill fillHeaders(DataSource &source, bool &pageBusy, bool &sectionListBus
     sectionListBusy = true;
     const bool queryMode = !source.isWholeBook();
     const int start = queryMode ? 0 : source.position();
-    if (!source.paragraphAt(start)) {
+    if (!source.hasRowAt(start)) {
         sectionListBusy = false;
         pageBusy = false;
         return fill;
     }
     bool limitReached = false;
-    for (int row = start; const Paragraph *paragraph = source.paragraphAt(row); ++row) {
+    for (int row = start; const std::optional<Paragraph> paragraph = source.paragraphAt(row);
+        ++row) {
         if (paragraph->id && *paragraph->id > LargestHeaderId) {
             fill.endedAtLargeId = true;
             break;

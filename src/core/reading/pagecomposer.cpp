@@ -7,27 +7,25 @@ const QString ParagraphEnd = QStringLiteral("\r\n\r\n");
 ComposedPage composePage(const DataSource &source, int paragraphsPerPage)
 {
     ComposedPage page;
-    const Paragraph *first = source.current();
-    if (!first)
-        return page;
-    page.firstPage = first->page;
-    page.section = first->roman;
-
     const int start = source.position();
+    if (!source.hasRowAt(start))
+        return page;
+    page.firstPage = source.pageAt(start);
+    page.section = source.textAt(start, TextField::Roman);
+
     int endRow = start;
     for (int n = 0; n < paragraphsPerPage; ++n) {
-        const Paragraph *p = source.paragraphAt(start + n);
-        if (!p)
+        if (!source.hasRowAt(start + n))
             break;
-        page.text += p->body;
+        page.text += source.textAt(start + n, TextField::Body);
         if (page.text.size() <= PageCharacterLimit || n == 0)
             page.rowsShown = n + 1;
         page.text += ParagraphEnd;
         // The row after the page gives its end page; at the end of the set
         // the last row does.
-        endRow = source.paragraphAt(start + n + 1) ? start + n + 1 : start + n;
+        endRow = source.hasRowAt(start + n + 1) ? start + n + 1 : start + n;
     }
-    page.endPage = source.paragraphAt(endRow)->page;
+    page.endPage = source.pageAt(endRow);
     if (!page.endPage)
         page.endPage = page.firstPage;
 

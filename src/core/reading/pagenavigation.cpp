@@ -60,7 +60,7 @@ PageNavigation::Step PageNavigation::reposition(bool pageBusy)
         m_data.refresh();
         return Step::Nothing;
     }
-    return !pageBusy && m_data.current() ? Step::ShowPage : Step::Nothing;
+    return !pageBusy && m_data.hasRowAt(m_data.position()) ? Step::ShowPage : Step::Nothing;
 }
 
 void PageNavigation::searchPage(double page)
@@ -93,8 +93,8 @@ void PageNavigation::scrollTo(int value)
 
 bool PageNavigation::moveToPosition(int position)
 {
-    const Paragraph *row = m_data.paragraphAt(position);
-    return row && m_data.setBookmark(row->rowid);
+    const int index = m_data.contentsIndexAt(position);
+    return index >= 0 && m_data.setBookmark(m_data.contents()->rowid(index));
 }
 
 bool PageNavigation::pageDown(int rowsShown)

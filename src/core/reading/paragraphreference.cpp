@@ -18,7 +18,7 @@ bool numbersVerses(const BookContents &contents)
     int withBody = 0;
     int numbered = 0;
     for (int i = 0; i < contents.size() && withBody < 200; ++i) {
-        const QString &body = contents.at(i).body;
+        const QString body = contents.text(i, TextField::Body);
         if (body.trimmed().isEmpty())
             continue;
         ++withBody;
@@ -31,7 +31,7 @@ bool numbersVerses(const BookContents &contents)
 int sectionStartAtOrBefore(const BookContents &contents, int index)
 {
     for (int i = std::min(index, contents.size() - 1); i >= 0; --i) {
-        if (!contents.at(i).roman.trimmed().isEmpty())
+        if (!contents.text(i, TextField::Roman).trimmed().isEmpty())
             return i;
     }
     return -1;
@@ -42,7 +42,7 @@ QString verseReferenceOfId(const BookContents &contents, qint32 id)
     if (!numbersVerses(contents))
         return QString();
     for (int i = 0; i < contents.size(); ++i) {
-        if (contents.at(i).id == id)
+        if (contents.id(i) == id)
             return paragraphReference(contents, i, true);
     }
     return QString();
@@ -53,9 +53,11 @@ QString paragraphReference(const BookContents &contents, int index, bool withVer
     if (index < 0 || index >= contents.size())
         return QString();
     const int start = sectionStartAtOrBefore(contents, index);
-    QString reference = start >= 0 ? contents.at(start).roman.trimmed() : QString();
+    QString reference
+        = start >= 0 ? contents.text(start, TextField::Roman).trimmed() : QString();
     if (withVerses) {
-        if (const std::optional<int> verse = leadingVerseNumber(contents.at(index).body))
+        if (const std::optional<int> verse
+            = leadingVerseNumber(contents.text(index, TextField::Body)))
             reference += u':' + QString::number(*verse);
     }
     return reference;

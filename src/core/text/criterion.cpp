@@ -104,18 +104,22 @@ Criterion Criterion::unusable(const QString &text, const QString &reason)
 
 bool Criterion::matches(const BookContents &contents, int index) const
 {
-    const Paragraph &p = contents.at(index);
     switch (m_kind) {
-    case Kind::IdEquals:
-        return p.id && double(*p.id) == m_number;
-    case Kind::PageEquals:
-        return p.page && double(*p.page) == m_number;
+    case Kind::IdEquals: {
+        const std::optional<qint32> id = contents.id(index);
+        return id && double(*id) == m_number;
+    }
+    case Kind::PageEquals: {
+        const std::optional<qint32> page = contents.page(index);
+        return page && double(*page) == m_number;
+    }
     case Kind::RomanEquals:
-        return !p.roman.isNull() && contents.folded(index, TextField::Roman) == m_foldedText;
+        return !contents.isNull(index, TextField::Roman)
+            && contents.folded(index, TextField::Roman) == m_foldedText;
     case Kind::RomanNotEmpty:
-        return !p.roman.isEmpty();
+        return !contents.isEmpty(index, TextField::Roman);
     case Kind::Like:
-        return !contents.text(index, m_field).isNull()
+        return !contents.isNull(index, m_field)
             && (m_contains ? m_contains->occursIn(contents.folded(index, m_field, m_marks))
                            : m_pattern->matchesFolded(contents.folded(index, m_field, m_marks)));
     case Kind::And:
