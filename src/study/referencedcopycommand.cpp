@@ -48,7 +48,7 @@ QString ReferencedCopyCommand::text() const
         if (!source.hasRowAt(source.position() + k))
             break;
         paragraphs.append(source.textAt(source.position() + k, TextField::Body)
-                .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+                              .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     }
     const int position = source.position() + paragraphAtOffset(paragraphs, start);
     const BookContents *contents = source.contents();

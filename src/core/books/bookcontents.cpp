@@ -52,8 +52,8 @@ BookContents::BookContents(const std::vector<Paragraph> &paragraphs)
     QByteArray roman;
     QByteArray body;
     for (const Paragraph &p : paragraphs)
-        append(p.rowid, p.id, p.page, utf8OrNull(p.roman, &roman), utf8OrNull(p.body, &body),
-            p.note);
+        append(
+            p.rowid, p.id, p.page, utf8OrNull(p.roman, &roman), utf8OrNull(p.body, &body), p.note);
     finishLoading();
 }
 
@@ -124,7 +124,8 @@ void BookContents::toLatin1()
         const qint64 bodyStart = r.start + r.romanBytes;
         const qint64 bodyEnd = end(i);
         r.start = written;
-        r.romanBytes = qint32(writeLatin1(bytes + bodyStart - r.romanBytes, r.romanBytes, bytes + written));
+        r.romanBytes
+            = qint32(writeLatin1(bytes + bodyStart - r.romanBytes, r.romanBytes, bytes + written));
         written += r.romanBytes;
         written += writeLatin1(bytes + bodyStart, bodyEnd - bodyStart, bytes + written);
     }
@@ -175,6 +176,17 @@ QString BookContents::text(int index, TextField field) const
         break;
     }
     return r.flags & HasNote ? m_notes.value(index) : QString();
+}
+
+void BookContents::appendText(int index, TextField field, QString *to) const
+{
+    const Row &r = row(index);
+    if (field != TextField::Body || !m_latin1 || (r.flags & NullBody)) {
+        to->append(text(index, field));
+        return;
+    }
+    const qint64 start = r.start + r.romanBytes;
+    to->append(QLatin1StringView(m_text.constData() + start, end(index) - start));
 }
 
 bool BookContents::isNull(int index, TextField field) const

@@ -54,6 +54,8 @@ public:
     std::optional<qint32> id(int index) const;
     std::optional<qint32> page(int index) const;
     QString text(int index, TextField field) const;
+    // The same text put at the end of `to`, decoded straight into it.
+    void appendText(int index, TextField field, QString *to) const;
     bool isNull(int index, TextField field) const;
     // Null or "".
     bool isEmpty(int index, TextField field) const;

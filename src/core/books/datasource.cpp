@@ -163,6 +163,12 @@ QString DataSource::textAt(int position, TextField field) const
     return index < 0 ? QString() : m_contents->text(index, field);
 }
 
+void DataSource::appendTextAt(int position, TextField field, QString *to) const
+{
+    if (const int index = contentsIndexAt(position); index >= 0)
+        m_contents->appendText(index, field, to);
+}
+
 std::optional<qint32> DataSource::idAt(int position) const
 {
     const int index = contentsIndexAt(position);
@@ -231,8 +237,8 @@ bool DataSource::commitNote(NoteCommit when)
     }
     QString error;
     QString inBook;
-    const NoteWrite written = m_book->writeNoteOverLastRead(
-        m_contents->rowid(index), *toStore, held, &inBook, &error);
+    const NoteWrite written
+        = m_book->writeNoteOverLastRead(m_contents->rowid(index), *toStore, held, &inBook, &error);
     if (written == NoteWrite::ChangedElsewhere) {
         const QString typedHere = *m_pendingNote;
         emit noteChangedElsewhere(inBook, typedHere);

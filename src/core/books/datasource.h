@@ -70,6 +70,7 @@ public:
     // One field of the row at a position, the others left undecoded (a loop
     // over the set reads these); null or nothing outside the set.
     QString textAt(int position, TextField field) const;
+    void appendTextAt(int position, TextField field, QString *to) const;
     std::optional<qint32> idAt(int position) const;
     std::optional<qint32> pageAt(int position) const;
     // The whole book behind the record set (a query's too), and where the

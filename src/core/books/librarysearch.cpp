@@ -124,8 +124,8 @@ void LibrarySearch::searchBook(
             LibraryHit hit;
             hit.id = contents->id(i).value_or(0);
             hit.page = contents->page(i);
-            hit.reference = section >= 0 ? contents->text(section, TextField::Roman).trimmed()
-                                         : QString();
+            hit.reference
+                = section >= 0 ? contents->text(section, TextField::Roman).trimmed() : QString();
             const QString body = contents->text(i, TextField::Body);
             if (verses) {
                 if (const std::optional<int> verse = leadingVerseNumber(body))

@@ -37,12 +37,17 @@ bool readParagraphs(const SqliteConnection &connection, ParagraphNotes notes,
     const qint64 lastRowid = pragmaValue(connection, "SELECT max(rowid) FROM tblMain");
     contents->reserve(qsizetype(std::max<qint64>(fileBytes, 0)),
         qsizetype(std::clamp<qint64>(lastRowid, 0, 1 << 16)));
+    // One pass over the pages: SQLite's cache would only hold what is read
+    // once, so it is kept small while the rows are read.
+    const qint64 cacheSize = pragmaValue(connection, "PRAGMA cache_size");
+    pragmaValue(connection, "PRAGMA cache_size = 16");
     while (row.step()) {
-        contents->append(row.integer(0), integerOrNull(row, 1), integerOrNull(row, 2),
-            row.utf8(3), row.utf8(4),
-            notes == ParagraphNotes::Read ? row.text(5) : QString());
+        contents->append(row.integer(0), integerOrNull(row, 1), integerOrNull(row, 2), row.utf8(3),
+            row.utf8(4), notes == ParagraphNotes::Read ? row.text(5) : QString());
     }
     contents->finishLoading();
+    pragmaValue(
+        connection, QByteArray("PRAGMA cache_size = " + QByteArray::number(cacheSize)).constData());
     if (!row.isValid() || !row.error().isEmpty()) {
         *error = row.error();
         return false;

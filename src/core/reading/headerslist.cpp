@@ -70,8 +70,10 @@ HeadersFill fillHeaders(DataSource &source, bool &pageBusy, bool &sectionListBus
         return fill;
     }
     bool limitReached = false;
-    for (int row = start; const std::optional<Paragraph> paragraph = source.paragraphAt(row);
-        ++row) {
+    for (int row = start; source.hasRowAt(row); ++row) {
+        // The fields a line shows, the others left undecoded.
+        const std::optional<Paragraph> paragraph = Paragraph { 0, source.idAt(row),
+            source.pageAt(row), QString(), source.textAt(row, TextField::Body), QString() };
         if (paragraph->id && *paragraph->id > LargestHeaderId) {
             fill.endedAtLargeId = true;
             break;

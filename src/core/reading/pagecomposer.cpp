@@ -17,7 +17,7 @@ ComposedPage composePage(const DataSource &source, int paragraphsPerPage)
     for (int n = 0; n < paragraphsPerPage; ++n) {
         if (!source.hasRowAt(start + n))
             break;
-        page.text += source.textAt(start + n, TextField::Body);
+        source.appendTextAt(start + n, TextField::Body, &page.text);
         if (page.text.size() <= PageCharacterLimit || n == 0)
             page.rowsShown = n + 1;
         page.text += ParagraphEnd;

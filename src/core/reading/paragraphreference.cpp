@@ -53,8 +53,7 @@ QString paragraphReference(const BookContents &contents, int index, bool withVer
     if (index < 0 || index >= contents.size())
         return QString();
     const int start = sectionStartAtOrBefore(contents, index);
-    QString reference
-        = start >= 0 ? contents.text(start, TextField::Roman).trimmed() : QString();
+    QString reference = start >= 0 ? contents.text(start, TextField::Roman).trimmed() : QString();
     if (withVerses) {
         if (const std::optional<int> verse
             = leadingVerseNumber(contents.text(index, TextField::Body)))

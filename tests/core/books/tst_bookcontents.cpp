@@ -58,13 +58,11 @@ void TestBookContents::textsReadBackAsWritten_data()
         { 1, QStringLiteral("Bereshit"), QStringLiteral("CORAZÓN"), null },
         { 2, QStringLiteral("בראשית"), QStringLiteral("בְּרֵאשִׁית בָּרָא אֱלֹהִים"), null },
     } << false;
-    QTest::newRow("emoji and a character past Latin-1 only in a label")
-        << Rows {
-               { 1, QStringLiteral("Psalm 🌅"), QStringLiteral("light"), null },
-               { 2, null, QStringLiteral("déjà vu 😀 end"), QStringLiteral("𝔄 note") },
-               { 3, QStringLiteral("Œuvre"), QStringLiteral("x"), null },
-           }
-        << false;
+    QTest::newRow("emoji and a character past Latin-1 only in a label") << Rows {
+        { 1, QStringLiteral("Psalm 🌅"), QStringLiteral("light"), null },
+        { 2, null, QStringLiteral("déjà vu 😀 end"), QStringLiteral("𝔄 note") },
+        { 3, QStringLiteral("Œuvre"), QStringLiteral("x"), null },
+    } << false;
     QTest::newRow("NULL and empty in every field") << Rows {
         { QVariant(), null, null, null },
         { 1, empty, empty, empty },
@@ -129,7 +127,9 @@ void TestBookContents::fieldsCutInsideACharacterReadAsTheirOwnBytes()
         = opened.book ? opened.book->contents(&error) : nullptr;
     QVERIFY2(contents, qPrintable(error));
     QCOMPARE(contents->text(0, TextField::Roman), QString::fromUtf8("ab\xC3"));
-    QCOMPARE(contents->text(0, TextField::Body), QString::fromUtf8("\xA9" "cd"));
+    QCOMPARE(contents->text(0, TextField::Body),
+        QString::fromUtf8("\xA9"
+                          "cd"));
 }
 
 void TestBookContents::notesSetAndReloadedKeepNullApartFromEmpty()
@@ -172,12 +172,12 @@ void TestBookContents::rowsAreFoundByRowidInAnyOrder_data()
 {
     QTest::addColumn<QList<qint64>>("rowids");
     QTest::addColumn<QList<qint64>>("absent");
-    QTest::newRow("ascending with gaps") << QList<qint64> { 2, 5, 9, 1000000000000 }
-                                         << QList<qint64> { 0, 1, 3, 10, 999999999999 };
+    QTest::newRow("ascending with gaps")
+        << QList<qint64> { 2, 5, 9, 1000000000000 } << QList<qint64> { 0, 1, 3, 10, 999999999999 };
     QTest::newRow("out of order") << QList<qint64> { 7, 3, 11, -4, 5 }
                                   << QList<qint64> { 0, 4, 6, 12, -3 };
-    QTest::newRow("descending after the first two") << QList<qint64> { 1, 8, 6, 2 }
-                                                    << QList<qint64> { 3, 7, 9 };
+    QTest::newRow("descending after the first two")
+        << QList<qint64> { 1, 8, 6, 2 } << QList<qint64> { 3, 7, 9 };
 }
 
 void TestBookContents::rowsAreFoundByRowidInAnyOrder()
