@@ -95,7 +95,7 @@ void TestBookReadAhead::bookReadAheadOpensWithEveryRowAndField()
     QVERIFY2(source.refresh(), qPrintable(source.lastError()));
     QCOMPARE(source.recordCount(), int(m_rows.size()));
     for (int i = 0; i < source.recordCount(); ++i) {
-        const Paragraph &read = *source.paragraphAt(i);
+        const Paragraph read = *source.paragraphAt(i);
         const TestParagraph &written = m_rows[size_t(i)];
         QCOMPARE(read.id, std::optional<qint32>(i + 1));
         QCOMPARE(read.page.has_value(), !written.page.isNull());
