@@ -1,7 +1,5 @@
 #include "books/bookcontents.h"
 
-#include "text/likepattern.h"
-
 #include <algorithm>
 
 namespace {
@@ -226,42 +224,22 @@ int BookContents::indexOfRowid(qint64 rowid) const
     return found != m_rows.cend() && found->rowid == rowid ? int(found - m_rows.cbegin()) : -1;
 }
 
-std::vector<QString> &BookContents::foldedCache(TextField field, Marks marks) const
+namespace {
+
+size_t copySlot(TextField field, Marks marks)
 {
-    if (marks == Marks::Ignore)
-        return m_barePerField[int(field)];
-    switch (field) {
-    case TextField::Roman:
-        return m_foldedRoman;
-    case TextField::Body:
-        return m_foldedBody;
-    case TextField::Note:
-        break;
-    }
-    return m_foldedNote;
+    return size_t(field) * 2 + (marks == Marks::Ignore ? 1 : 0);
 }
 
-void BookContents::prepareSearch(TextField field, Marks marks) const
-{
-    std::vector<QString> &cache = foldedCache(field, marks);
-    if (!cache.empty())
-        return;
-    cache.reserve(size_t(size()));
-    for (int i = 0; i < size(); ++i)
-        cache.push_back(marks == Marks::Ignore ? foldWithoutMarks(text(i, field))
-                                               : LikePattern::fold(text(i, field)));
-}
+} // namespace
 
-const QString &BookContents::folded(int index, TextField field, Marks marks) const
+const FoldedCopy &BookContents::foldedCopy(TextField field, Marks marks) const
 {
-    prepareSearch(field, marks);
-    return foldedCache(field, marks)[size_t(index)];
-}
-
-const QString &BookContents::folded(int index, TextField field) const
-{
-    prepareSearch(field);
-    return foldedCache(field)[size_t(index)];
+    std::unique_ptr<FoldedCopy> &copy = m_foldedCopies[copySlot(field, marks)];
+    if (!copy)
+        copy = std::make_unique<FoldedCopy>(
+            size(), [this, field](int index) { return text(index, field); }, marks);
+    return *copy;
 }
 
 void BookContents::setNote(int index, const QString &note)
@@ -274,9 +252,11 @@ void BookContents::setNote(int index, const QString &note)
         r.flags |= HasNote;
         m_notes.insert(index, note);
     }
-    if (!m_foldedNote.empty())
-        m_foldedNote[size_t(index)] = LikePattern::fold(note);
-    std::vector<QString> &bare = m_barePerField[int(TextField::Note)];
-    if (!bare.empty())
-        bare[size_t(index)] = foldWithoutMarks(note);
+    for (const Marks marks : { Marks::Keep, Marks::Ignore }) {
+        std::unique_ptr<FoldedCopy> &copy = m_foldedCopies[copySlot(TextField::Note, marks)];
+        if (copy)
+            copy->replace(index, note);
+        if (copy && copy->isStale())
+            copy.reset(); // made again at the next find
+    }
 }

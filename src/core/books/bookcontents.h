@@ -1,5 +1,6 @@
 #pragma once
 
+#include "text/foldedcopy.h"
 #include "text/markfolding.h"
 
 #include <QByteArray>
@@ -8,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,8 +27,9 @@ struct Paragraph {
 enum class TextField { Roman, Body, Note };
 
 // Every paragraph of one book, in stored (reading) order, with case-folded
-// copies of the searchable texts made on first use: a find then scans folded
-// text without folding 31,000 paragraphs again for every press of "Next".
+// copies of the searchable texts made on first use (foldedcopy.h): a find then
+// scans folded text without folding 31,000 paragraphs again for every press
+// of "Next".
 //
 // The texts are held compactly: every label and body of the book in one
 // 8-bit block (Latin-1 when each character of the book fits it, UTF-8
@@ -61,12 +65,15 @@ public:
     bool isEmpty(int index, TextField field) const;
     int indexOfRowid(qint64 rowid) const;
 
-    const QString &folded(int index, TextField field) const;
-    // Folded without accents and vowel marks as well (markfolding.h), made
-    // on the first find that ignores them.
-    const QString &folded(int index, TextField field, Marks marks) const;
-    // Makes the folded copies of a field now instead of at its first find.
-    void prepareSearch(TextField field, Marks marks = Marks::Keep) const;
+    // The field of every paragraph folded for the find, made at the first
+    // find; with Marks::Ignore without accents and vowel marks as well
+    // (markfolding.h), made at the first find that ignores them.
+    const FoldedCopy &foldedCopy(TextField field, Marks marks = Marks::Keep) const;
+    // Makes the folded copy of a field now instead of at its first find.
+    void prepareSearch(TextField field, Marks marks = Marks::Keep) const
+    {
+        foldedCopy(field, marks);
+    }
 
     void setNote(int index, const QString &note);
 
@@ -97,7 +104,6 @@ private:
     qint64 end(int index) const;
     QString decode(qint64 start, qint64 bytes) const;
     void toLatin1();
-    std::vector<QString> &foldedCache(TextField field, Marks marks = Marks::Keep) const;
 
     QList<Row> m_rows;
     QByteArray m_text;
@@ -105,8 +111,6 @@ private:
     bool m_rowidsAscend = true;
     QHash<qint64, int> m_indexByRowid; // only when the rowids do not ascend
     QHash<int, QString> m_notes; // by index; a paragraph without one has a NULL note
-    mutable std::vector<QString> m_foldedRoman;
-    mutable std::vector<QString> m_foldedBody;
-    mutable std::vector<QString> m_foldedNote;
-    mutable std::vector<QString> m_barePerField[3]; // roman, body, note without marks
+    // Per field (roman, body, note), with marks and without.
+    mutable std::array<std::unique_ptr<FoldedCopy>, 6> m_foldedCopies;
 };

@@ -42,10 +42,7 @@ bool DataSource::refresh()
 
     std::vector<int> set;
     if (m_recordSource) {
-        for (int i = 0; i < contents->size(); ++i) {
-            if (m_recordSource->matches(*contents, i))
-                set.push_back(i);
-        }
+        set = m_recordSource->matchingIndexes(*contents);
     } else {
         set.resize(size_t(contents->size()));
         std::iota(set.begin(), set.end(), 0);
@@ -113,15 +110,7 @@ bool DataSource::find(Find direction, const Criterion &criterion)
         step = -1;
         break;
     }
-    int found = -1;
-    if (m_contents) {
-        for (int i = std::max(start, step > 0 ? 0 : -1); i >= 0 && i < count; i += step) {
-            if (criterion.matches(*m_contents, m_set[size_t(i)])) {
-                found = i;
-                break;
-            }
-        }
-    }
+    const int found = m_contents ? findFrom(start, step > 0, criterion) : -1;
     m_noMatch = found < 0;
     if (found >= 0) {
         m_position = found;
@@ -129,6 +118,34 @@ bool DataSource::find(Find direction, const Criterion &criterion)
     }
     emit repositioned();
     return true;
+}
+
+int DataSource::findFrom(int start, bool forward, const Criterion &criterion) const
+{
+    const int count = recordCount();
+    if (start < 0 || start >= count)
+        return -1;
+    // The record set holds paragraphs in the book's order, the whole book's
+    // or a query's: each match in the book is a match in the set only if the
+    // set holds it, and the next one is looked for from the set's next row.
+    const auto begin = m_set.cbegin();
+    const auto end = m_set.cend();
+    int position = start;
+    while (position >= 0 && position < count) {
+        const int index = m_set[size_t(position)];
+        const int match = forward ? criterion.nextMatch(*m_contents, index)
+                                  : criterion.previousMatch(*m_contents, index);
+        if (match < 0)
+            return -1;
+        if (forward) {
+            position = int(std::lower_bound(begin, end, match) - begin);
+        } else {
+            position = int(std::upper_bound(begin, end, match) - begin) - 1;
+        }
+        if (position >= 0 && position < count && m_set[size_t(position)] == match)
+            return position;
+    }
+    return -1;
 }
 
 std::optional<DataSource::Bookmark> DataSource::bookmark() const

@@ -109,6 +109,8 @@ signals:
 
 private:
     bool moveTo(int position);
+    // The position of the first row from `start` on (or back) that matches, or -1.
+    int findFrom(int start, bool forward, const Criterion &criterion) const;
     // Rereads the current row's note from the file as it becomes current.
     void reloadCurrentNote();
     void endEdit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books/bookcontents.h"
+#include "text/foldedcopy.h"
 #include "text/foldedsubstring.h"
 #include "text/likepattern.h"
 #include "text/markfolding.h"
@@ -48,6 +49,13 @@ public:
 
     Kind kind() const { return m_kind; }
     bool matches(const BookContents &contents, int index) const;
+    // The first paragraph at or after `from` that matches (the last at or
+    // before it, going back), or -1: the same answer as matches() paragraph
+    // by paragraph, found by one scan of the folded copy where it can be.
+    int nextMatch(const BookContents &contents, int from) const;
+    int previousMatch(const BookContents &contents, int from) const;
+    // Every paragraph that matches, in order.
+    std::vector<int> matchingIndexes(const BookContents &contents) const;
     QString description() const;
 
 private:
@@ -63,5 +71,6 @@ private:
     std::shared_ptr<const LikePattern> m_pattern;
     // For "*text*" without wildcards: the same answer, found faster.
     std::shared_ptr<const FoldedSubstring> m_contains;
+    std::shared_ptr<const FoldedNeedle> m_needle; // the same text, for a folded copy
     std::shared_ptr<const std::vector<Criterion>> m_operands;
 };

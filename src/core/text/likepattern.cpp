@@ -38,7 +38,7 @@ char32_t foldCodePoint(char32_t value)
 
 // output must hold text.size() units. This loop is most of the cost of
 // matches(), hence four ASCII units at a time, in one 64-bit word.
-void foldInto(QStringView text, char16_t *output)
+void foldUnits(QStringView text, char16_t *output)
 {
     const char16_t *input = text.utf16();
     const qsizetype size = text.size();
@@ -169,8 +169,13 @@ std::optional<std::optional<LikeCharacterClass>> parseList(
 QString LikePattern::fold(QStringView text)
 {
     QString folded(text.size(), Qt::Uninitialized);
-    foldInto(text, reinterpret_cast<char16_t *>(folded.data()));
+    foldUnits(text, reinterpret_cast<char16_t *>(folded.data()));
     return folded;
+}
+
+void LikePattern::foldInto(QStringView text, char16_t *output)
+{
+    foldUnits(text, output);
 }
 
 std::optional<LikePattern> LikePattern::compile(QStringView pattern, QString *error)
@@ -233,7 +238,7 @@ std::optional<LikePattern> LikePattern::compile(QStringView pattern, QString *er
 bool LikePattern::matches(QStringView text) const
 {
     QVarLengthArray<char16_t, 1024> folded(text.size());
-    foldInto(text, folded.data());
+    foldUnits(text, folded.data());
     return matchesFolded(QStringView(folded.data(), folded.size()));
 }
 

@@ -55,10 +55,16 @@ public:
     // each code point to one code point, so positions in the folded text are
     // those of the original.
     static QString fold(QStringView text);
+    // The same folding into output, which must hold text.size() units.
+    static void foldInto(QStringView text, char16_t *output);
 
     bool matches(QStringView text) const; // folds text itself
     bool matchesFolded(QStringView foldedText) const; // text already fold()ed
     const QString &pattern() const { return m_pattern; }
+    // The pieces between "*", in order: a text that matches holds each of
+    // them somewhere, and has at least characterCount() units.
+    const std::vector<LikeSegment> &segments() const { return *m_segments; }
+    qsizetype characterCount() const { return m_characterCount; }
 
 private:
     LikePattern() = default;

@@ -72,6 +72,7 @@ public:
     LikeSegment(std::vector<LikeCharacterClass> classes, qsizetype *tableBudget);
 
     qsizetype characterCount() const { return qsizetype(m_classes.size()); }
+    const std::vector<LikeCharacterClass> &classes() const { return m_classes; }
     // The end of the segment matched at position, or -1.
     qsizetype matchAt(QStringView text, qsizetype position) const;
     // The end of the earliest-ending match that starts at or after from, or -1.
