@@ -25,6 +25,10 @@ private slots:
     void findsInEveryDirection();
     void failedFindKeepsTheRowAndStillRepositions();
     void conditionNarrowsTheRecordSet();
+    void findsWithinAQueryInBothDirections_data();
+    void findsWithinAQueryInBothDirections();
+    void noteWrittenAfterTheFirstFindIsFoundAtOnce_data();
+    void noteWrittenAfterTheFirstFindIsFoundAtOnce();
     void bookmarkReturnsToTheRow();
     void fieldsAreReadByNameInAnyCaseAndNullAware();
     void unreadableFilesAreRefusedWithAReason_data();
@@ -171,6 +175,110 @@ void TestDataSource::conditionNarrowsTheRecordSet()
     QCOMPARE(source.recordSourceText(),
         QStringLiteral("select * from tblMain where ((roman <> '' AND "
                        "body Like '*light*') OR ID = 2)"));
+}
+
+void TestDataSource::findsWithinAQueryInBothDirections_data()
+{
+    QTest::addColumn<QList<int>>("query"); // the IDs it holds
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("fromId");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("expectedId"); // 0: no match
+    // "e" is in the bodies of 1, 2, 3 and 5, "corazón" in 2's, "there" in 3's.
+    const QList<int> odd = { 1, 3, 5 };
+    QTest::newRow("next skips a match outside the query")
+        << odd << QStringLiteral("*e*") << 1 << int(DataSource::Find::Next) << 3;
+    QTest::newRow("previous skips it too")
+        << odd << QStringLiteral("*E*") << 3 << int(DataSource::Find::Previous) << 1;
+    QTest::newRow("first") << odd << QStringLiteral("*light*") << 5 << int(DataSource::Find::First)
+                           << 3;
+    QTest::newRow("last") << odd << QStringLiteral("*light*") << 1 << int(DataSource::Find::Last)
+                          << 5;
+    QTest::newRow("previous from the first row of the query")
+        << odd << QStringLiteral("*e*") << 1 << int(DataSource::Find::Previous) << 0;
+    QTest::newRow("back, only outside the query")
+        << odd << QStringLiteral("*corazón*") << 5 << int(DataSource::Find::Previous) << 0;
+    QTest::newRow("on, only outside the query")
+        << QList<int> { 1, 2, 5 } << QStringLiteral("*there*") << 1 << int(DataSource::Find::Next)
+        << 0;
+    QTest::newRow("a pattern, not a plain text")
+        << odd << QStringLiteral("*l?ght*") << 5 << int(DataSource::Find::Previous) << 3;
+}
+
+void TestDataSource::findsWithinAQueryInBothDirections()
+{
+    QFETCH(QList<int>, query);
+    QFETCH(QString, pattern);
+    QFETCH(int, fromId);
+    QFETCH(int, direction);
+    QFETCH(int, expectedId);
+    QString error;
+    const auto criterion = Criterion::like(TextField::Body, pattern, &error);
+    QVERIFY(criterion);
+    Criterion ids = Criterion::idEquals(query.first());
+    for (qsizetype k = 1; k < query.size(); ++k)
+        ids = Criterion::anyOf(ids, Criterion::idEquals(query[k]));
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    source.setRecordSource(ids);
+    QVERIFY(source.refresh());
+    QCOMPARE(source.recordCount(), int(query.size()));
+    source.find(DataSource::Find::First, Criterion::idEquals(fromId));
+    QCOMPARE(source.field(u"ID").toInt(), fromId);
+    source.find(DataSource::Find(direction), *criterion);
+    QCOMPARE(source.noMatch(), expectedId == 0);
+    QCOMPARE(source.field(u"ID").toInt(), expectedId == 0 ? fromId : expectedId);
+}
+
+void TestDataSource::noteWrittenAfterTheFirstFindIsFoundAtOnce_data()
+{
+    QTest::addColumn<bool>("withoutMarks");
+    QTest::newRow("accents kept") << false;
+    QTest::newRow("accents ignored") << true;
+}
+
+void TestDataSource::noteWrittenAfterTheFirstFindIsFoundAtOnce()
+{
+    QFETCH(bool, withoutMarks);
+    const Marks marks = withoutMarks ? Marks::Ignore : Marks::Keep;
+    QString error;
+    const auto zebra = Criterion::like(TextField::Note, QStringLiteral("*ZÉBRA*"), &error, marks);
+    const auto oldNote = Criterion::like(TextField::Note, QStringLiteral("*a note*"), &error, marks);
+    const auto anyNote = Criterion::like(TextField::Note, QStringLiteral("**"), &error, marks);
+    QVERIFY(zebra && oldNote && anyNote);
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    source.find(DataSource::Find::First, *zebra); // the notes are folded here
+    QVERIFY(source.noMatch());
+    source.find(DataSource::Find::First, *anyNote); // NULL notes never match
+    QCOMPARE(source.field(u"ID").toInt(), 2);
+
+    // Row 2's note ("a note") is replaced, row 4's NULL note is written.
+    source.editNote(QStringLiteral("now a zébra"));
+    QVERIFY(source.commitNote());
+    QVERIFY(source.find(DataSource::Find::First, Criterion::idEquals(4)));
+    source.editNote(QStringLiteral("another zébra"));
+    QVERIFY(source.commitNote());
+
+    source.find(DataSource::Find::First, *zebra);
+    QCOMPARE(source.field(u"ID").toInt(), 2);
+    source.find(DataSource::Find::Next, *zebra);
+    QCOMPARE(source.field(u"ID").toInt(), 4);
+    source.find(DataSource::Find::Last, *zebra);
+    QCOMPARE(source.field(u"ID").toInt(), 4);
+    source.find(DataSource::Find::Previous, *zebra);
+    QCOMPARE(source.field(u"ID").toInt(), 2);
+    source.find(DataSource::Find::First, *oldNote);
+    QVERIFY(source.noMatch());
+    // Without its accent when the accents are ignored, and only then.
+    const auto plain = Criterion::like(TextField::Note, QStringLiteral("*zebra*"), &error, marks);
+    source.find(DataSource::Find::First, *plain);
+    QCOMPARE(source.noMatch(), !withoutMarks);
+    // A query over the notes sees them too.
+    source.setRecordSource(*zebra);
+    QVERIFY(source.refresh());
+    QCOMPARE(source.recordCount(), 2);
 }
 
 void TestDataSource::bookmarkReturnsToTheRow()
