@@ -32,8 +32,13 @@ struct SqliteHandles {
 
 void findMissEngineLike(benchmark::State &state)
 {
+    findMissEngineLikeOn(state, BenchBook::Kjv);
+}
+
+void findMissEngineLikeOn(benchmark::State &state, BenchBook book)
+{
     DataSource source;
-    if (!bindWholeBook(&source, state))
+    if (!bindBook(&source, state, book))
         return;
     QString error;
     const std::optional<Criterion> criterion
@@ -42,8 +47,8 @@ void findMissEngineLike(benchmark::State &state)
         state.SkipWithError(error.toStdString().c_str());
         return;
     }
-    // The bodies are folded while the book opens (timed in the open benchmark);
-    // one find here checks that the needle really misses.
+    // The first find makes the folded copy of the bodies and checks that the
+    // needle really misses; neither is timed.
     source.find(DataSource::Find::First, *criterion);
     if (!source.noMatch()) {
         state.SkipWithError("the miss pattern matched a paragraph");

@@ -88,10 +88,10 @@ void findMiss(benchmark::State &state, bool wholeWord)
 
 } // namespace
 
-void sevenTermQueryEngine(benchmark::State &state)
+void sevenTermQueryEngine(benchmark::State &state, BenchBook book)
 {
     DataSource source;
-    if (!bindWholeBook(&source, state))
+    if (!bindBook(&source, state, book))
         return;
     const QueryCondition condition = buildQueryCondition(SevenTerms, SevenConnectors);
     int rows = 0;

@@ -30,10 +30,10 @@ QString worstCasePattern(WorstCasePattern which)
     return u'*' + worstCaseTerm(which) + u'*';
 }
 
-void findMissWorstCase(benchmark::State &state, WorstCasePattern which)
+void findMissWorstCase(benchmark::State &state, WorstCasePattern which, BenchBook book)
 {
     DataSource source;
-    if (!bindWholeBook(&source, state))
+    if (!bindBook(&source, state, book))
         return;
     QString error;
     const std::optional<Criterion> criterion

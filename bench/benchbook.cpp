@@ -24,7 +24,12 @@ void setBenchBookPath(const QString &path)
 
 bool bindWholeBook(DataSource *source, benchmark::State &state)
 {
-    source->setDatabaseFile(benchBookPath());
+    return bindWholeBook(source, state, benchBookPath());
+}
+
+bool bindWholeBook(DataSource *source, benchmark::State &state, const QString &path)
+{
+    source->setDatabaseFile(path);
     if (source->refresh())
         return true;
     state.SkipWithError(("cannot open the book: " + source->lastError().toStdString()).c_str());

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchbook.h"
 #include "text/markfolding.h"
 
 #include <QString>
@@ -25,7 +26,15 @@ void findMissPlainFoldedScan(benchmark::State &state);
 // "*a" 100 times + "*zq*", and 30 "[a-zà-ÿ]" in a row between two "*".
 enum class WorstCasePattern { AnyRunThenDigit, NonDigitRunThenDigit, ManyStars, LetterRangeRun };
 QString worstCasePattern(WorstCasePattern which);
-void findMissWorstCase(benchmark::State &state, WorstCasePattern which);
+void findMissWorstCase(
+    benchmark::State &state, WorstCasePattern which, BenchBook book = BenchBook::Kjv);
+
+// The memory's own speed over the UTF-8 text of every body of a book, laid
+// end to end: memchr of a byte that occurs nowhere, and memcpy of it all.
+enum class MemoryScan { Memchr, Memcpy };
+void memoryScanOfBodyText(benchmark::State &state, BenchBook book, MemoryScan scan);
+// The find that misses, on either book.
+void findMissEngineLikeOn(benchmark::State &state, BenchBook book);
 
 // The longest patterns a box takes, each a miss over the whole body, the
 // compile included: runs of "?" or "[!#]" of 100 to 32,764 characters before
@@ -85,7 +94,7 @@ void noteWriteCommit(benchmark::State &state);
 // condition as a LIKE query in SQLite; a find that misses, with "Whole Word"
 // and with "Any Part"; the headers index filled with 500 lines; one in-page
 // step of "&Next" on a ten-paragraph page.
-void sevenTermQueryEngine(benchmark::State &state);
+void sevenTermQueryEngine(benchmark::State &state, BenchBook book = BenchBook::Kjv);
 void sevenTermQuerySqlite(benchmark::State &state);
 void findMissWholeWord(benchmark::State &state);
 void findMissAnyPart(benchmark::State &state);

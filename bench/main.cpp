@@ -56,6 +56,12 @@ const char MissAnyPart[] = "FindMiss/AnyPart";
 const char Headers[] = "FillHeaders500";
 const char InPageNext[] = "FindNextInPage10Paragraphs";
 
+const char MemchrBody[] = "Yardstick/MemchrBodyText";
+const char MemcpyBody[] = "Yardstick/MemcpyBodyText";
+const char LimitMemchr[] = "AtLimit/Yardstick/MemchrBodyText";
+const char LimitEngineMiss[] = "AtLimit/FindMissBody/EngineLike";
+const char LimitQuery[] = "AtLimit/SevenTermQuery/Engine";
+
 const char LongPage[] = "LongParagraph/ComposePage";
 const char LongMiss[] = "LongParagraph/FindMiss";
 const char LongNext[] = "LongParagraph/FindNextInPage";
@@ -64,6 +70,13 @@ struct WorstCase {
     WorstCasePattern which;
     const char *name;
     const char *what;
+};
+const WorstCase LimitWorstCases[] = {
+    { WorstCasePattern::AnyRunThenDigit, "AtLimit/WorstCaseMiss/AnyRunThenDigit", "* 30x? #*" },
+    { WorstCasePattern::NonDigitRunThenDigit, "AtLimit/WorstCaseMiss/NonDigitRunThenDigit",
+        "* 30x[!#] #*" },
+    { WorstCasePattern::ManyStars, "AtLimit/WorstCaseMiss/ManyStars", "100x*a *zq*" },
+    { WorstCasePattern::LetterRangeRun, "AtLimit/WorstCaseMiss/LetterRangeRun", "* 30x[a-zà-ÿ] *" },
 };
 const WorstCase WorstCases[] = {
     { WorstCasePattern::AnyRunThenDigit, "WorstCaseMiss/AnyRunThenDigit", "* 30x? #*" },
@@ -126,11 +139,29 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark(SqliteMiss, findMissSqliteLike)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(PlainMiss, findMissPlainFoldedScan)->Unit(kMillisecond);
     for (const WorstCase &worstCase : WorstCases)
-        benchmark::RegisterBenchmark(worstCase.name, findMissWorstCase, worstCase.which)
+        benchmark::RegisterBenchmark(
+            worstCase.name, findMissWorstCase, worstCase.which, BenchBook::Kjv)
             ->Unit(kMillisecond);
     for (const LongCase &longCase : LongCases)
         benchmark::RegisterBenchmark(longCase.name, findMissLongPattern, longCase.which)
             ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(
+        MemchrBody, memoryScanOfBodyText, BenchBook::Kjv, MemoryScan::Memchr)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(
+        MemcpyBody, memoryScanOfBodyText, BenchBook::Kjv, MemoryScan::Memcpy)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(
+        LimitMemchr, memoryScanOfBodyText, BenchBook::AtLimit, MemoryScan::Memchr)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(LimitEngineMiss, findMissEngineLikeOn, BenchBook::AtLimit)
+        ->Unit(kMillisecond);
+    for (const WorstCase &worstCase : LimitWorstCases)
+        benchmark::RegisterBenchmark(
+            worstCase.name, findMissWorstCase, worstCase.which, BenchBook::AtLimit)
+            ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(LimitQuery, sevenTermQueryEngine, BenchBook::AtLimit)
+        ->Unit(kMillisecond);
     benchmark::RegisterBenchmark(LongPage, composeLongParagraphPage)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(LongMiss, findMissInLongParagraph)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(LongNext, findNextInLongParagraphPage)->Unit(kMillisecond);
@@ -146,7 +177,8 @@ void registerBenchmarks()
         ->Unit(kMillisecond)
         ->Repetitions(9)
         ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark(QueryEngine, sevenTermQueryEngine)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(QueryEngine, sevenTermQueryEngine, BenchBook::Kjv)
+        ->Unit(kMillisecond);
     benchmark::RegisterBenchmark(QuerySqlite, sevenTermQuerySqlite)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(MissWholeWord, findMissWholeWord)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(MissAnyPart, findMissAnyPart)->Unit(kMillisecond);
@@ -226,9 +258,25 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     printTime(out, times, PlainMiss, "plain scan of folded texts");
     printRatio(out, times, "engine find / SQLite LIKE", EngineMiss, SqliteMiss);
     printRatio(out, times, "engine find / plain folded scan", EngineMiss, PlainMiss);
+    std::fprintf(out, "The memory's own speed over the UTF-8 text of every body:\n");
+    printTime(out, times, MemchrBody, "memchr of it all");
+    printTime(out, times, MemcpyBody, "memcpy of it all");
+    std::fprintf(out, "Full-book misses against that memchr (target <= 3):\n");
+    printRatio(out, times, "engine find (Like) / memchr", EngineMiss, MemchrBody);
+    printRatio(out, times, "find miss, Any Part / memchr", MissAnyPart, MemchrBody);
+    printRatio(out, times, "find miss, Whole Word / memchr", MissWholeWord, MemchrBody);
+    printRatio(out, times, "note search miss / memchr", NoteMiss, MemchrBody);
+    printRatio(out, times, "the same, first after open / memchr", NoteMissFirst, MemchrBody);
     std::fprintf(out, "Worst-case patterns, each a full-book miss over body:\n");
     for (const WorstCase &worstCase : WorstCases)
-        printTime(out, times, worstCase.name, worstCase.what, 50);
+        printTime(out, times, worstCase.name, worstCase.what, 10);
+    std::fprintf(out, "The book at the format's limit (32,767 paragraphs, 8.9 MB of body):\n");
+    printTime(out, times, LimitMemchr, "memchr of its body text");
+    printTime(out, times, LimitEngineMiss, "engine find (Like)");
+    printRatio(out, times, "engine find / memchr", LimitEngineMiss, LimitMemchr);
+    for (const WorstCase &worstCase : LimitWorstCases)
+        printTime(out, times, worstCase.name, worstCase.what, 20);
+    printTime(out, times, LimitQuery, "seven-term query, engine");
     std::fprintf(out, "The longest patterns, compiled and a full-book miss over body:\n");
     for (const LongCase &longCase : LongCases)
         printTime(out, times, longCase.name, longCase.what, 100);
@@ -249,7 +297,7 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     printTime(out, times, NoteMissFirst, "the same, first after the open", 16);
     printTime(out, times, NoteWriteMedian, "one note written (median)", 10);
     std::fprintf(out, "Search:\n");
-    printTime(out, times, QueryEngine, "seven-term query, engine", 16);
+    printTime(out, times, QueryEngine, "seven-term query, engine", 5);
     printTime(out, times, QuerySqlite, "seven-term query, SQLite LIKE");
     printRatio(out, times, "query engine / SQLite LIKE", QueryEngine, QuerySqlite);
     printTime(out, times, MissWholeWord, "find miss, Whole Word", 16);

@@ -19,8 +19,8 @@ struct ByteAnchors {
 ByteAnchors rarestAnchors(const char *needle, std::size_t length, const std::size_t *frequency);
 
 // The first start at or after 0 with needle wholly inside text[0, size).
-std::ptrdiff_t findBytes(const char *text, std::size_t size, const char *needle,
-    std::size_t length, ByteAnchors anchors);
+std::ptrdiff_t findBytes(const char *text, std::size_t size, const char *needle, std::size_t length,
+    ByteAnchors anchors);
 // The last such start.
 std::ptrdiff_t findLastBytes(const char *text, std::size_t size, const char *needle,
     std::size_t length, ByteAnchors anchors);

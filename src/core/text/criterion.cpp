@@ -112,8 +112,8 @@ Criterion Criterion::unusable(const QString &text, const QString &reason)
 
 namespace {
 
-bool containsAt(const FoldedCopy &copy, int index, const FoldedNeedle &needle,
-    const FoldedSubstring &contains)
+bool containsAt(
+    const FoldedCopy &copy, int index, const FoldedNeedle &needle, const FoldedSubstring &contains)
 {
     if (copy.isNull(index))
         return false;
@@ -281,15 +281,15 @@ std::vector<int> Criterion::matchingIndexes(const BookContents &contents) const
             return found;
         }
         const std::vector<int> other = right.matchingIndexes(contents);
-        std::set_intersection(left.cbegin(), left.cend(), other.cbegin(), other.cend(),
-            std::back_inserter(found));
+        std::set_intersection(
+            left.cbegin(), left.cend(), other.cbegin(), other.cend(), std::back_inserter(found));
         return found;
     }
     case Kind::Or: {
         const std::vector<int> left = (*m_operands)[0].matchingIndexes(contents);
         const std::vector<int> right = (*m_operands)[1].matchingIndexes(contents);
-        std::set_union(left.cbegin(), left.cend(), right.cbegin(), right.cend(),
-            std::back_inserter(found));
+        std::set_union(
+            left.cbegin(), left.cend(), right.cbegin(), right.cend(), std::back_inserter(found));
         return found;
     }
     case Kind::Unusable:

@@ -51,8 +51,8 @@ void decodeUtf8(QByteArrayView bytes, QVarLengthArray<char16_t, 1024> *out)
             units[n++] = char16_t(((lead & 0x1F) << 6) | (in[i + 1] & 0x3F));
             i += 2;
         } else if (lead < 0xF0) {
-            units[n++] = char16_t(((lead & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6)
-                | (in[i + 2] & 0x3F));
+            units[n++]
+                = char16_t(((lead & 0x0F) << 12) | ((in[i + 1] & 0x3F) << 6) | (in[i + 2] & 0x3F));
             i += 3;
         } else {
             const char32_t value = ((lead & 0x07) << 18) | ((in[i + 1] & 0x3F) << 12)
@@ -82,7 +82,8 @@ FoldedNeedle::FoldedNeedle(QString foldedText)
     : folded(std::move(foldedText))
 {
     QByteArray narrow(folded.size(), Qt::Uninitialized);
-    if (narrowToLatin1(reinterpret_cast<const char16_t *>(folded.utf16()), folded.size(), narrow.data()))
+    if (narrowToLatin1(
+            reinterpret_cast<const char16_t *>(folded.utf16()), folded.size(), narrow.data()))
         latin1 = std::move(narrow);
     appendUtf8(folded, &utf8);
 }
@@ -131,7 +132,8 @@ bool FoldedCopy::build(int count, const std::function<QString(int)> &text, Encod
         if (encoding == Encoding::Latin1) {
             const qsizetype at = m_data.size();
             m_data.resize(at + view.size());
-            if (!narrowToLatin1(reinterpret_cast<const char16_t *>(view.utf16()), view.size(), m_data.data() + at))
+            if (!narrowToLatin1(reinterpret_cast<const char16_t *>(view.utf16()), view.size(),
+                    m_data.data() + at))
                 return false;
         } else {
             appendUtf8(view, &m_data);

@@ -100,8 +100,8 @@ void PatternScan::chooseFilter()
         if (latin1 || value < 0x80)
             return share(static_cast<unsigned char>(value));
         const unsigned char lead = value < 0x800 ? 0xC0 | (value >> 6)
-            : value < 0x10000                     ? 0xE0 | (value >> 12)
-                                                  : 0xF0 | (value >> 18);
+            : value < 0x10000                    ? 0xE0 | (value >> 12)
+                                                 : 0xF0 | (value >> 18);
         return share(lead);
     };
     double literalShare = 2;
@@ -293,7 +293,7 @@ int PatternScan::candidate(int from) const
     const int stop = changed == m_copy.replacements().end() ? count : changed->first;
     const std::size_t begin = m_copy.offset(from);
     const std::size_t end = m_copy.offset(stop);
-    const int found = begin >= end ? -1
+    const int found = begin >= end   ? -1
         : m_filter == Filter::Anchor ? anchorCandidate(begin, end)
                                      : windowCandidate(begin, end);
     if (found >= 0)

@@ -243,7 +243,8 @@ void TestDataSource::noteWrittenAfterTheFirstFindIsFoundAtOnce()
     const Marks marks = withoutMarks ? Marks::Ignore : Marks::Keep;
     QString error;
     const auto zebra = Criterion::like(TextField::Note, QStringLiteral("*ZÉBRA*"), &error, marks);
-    const auto oldNote = Criterion::like(TextField::Note, QStringLiteral("*a note*"), &error, marks);
+    const auto oldNote
+        = Criterion::like(TextField::Note, QStringLiteral("*a note*"), &error, marks);
     const auto anyNote = Criterion::like(TextField::Note, QStringLiteral("**"), &error, marks);
     QVERIFY(zebra && oldNote && anyNote);
     DataSource source;

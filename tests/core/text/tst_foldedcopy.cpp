@@ -27,7 +27,8 @@ using Texts = std::vector<QString>;
 
 FoldedCopy copyOf(const Texts &texts, Marks marks = Marks::Keep)
 {
-    return FoldedCopy(int(texts.size()), [&](int i) { return texts[size_t(i)]; }, marks);
+    return FoldedCopy(
+        int(texts.size()), [&](int i) { return texts[size_t(i)]; }, marks);
 }
 
 // The reference: the engine on one paragraph, as a query term reads it.
@@ -100,21 +101,20 @@ void TestFoldedCopy::findsEachTextInItsParagraph_data()
     QTest::addColumn<int>("next"); // from the first paragraph
     QTest::addColumn<int>("previous"); // from the last
 
-    const QStringList greek = { QStringLiteral("alpha"), QStringLiteral("beta"),
-        QStringLiteral("gamma") };
+    const QStringList greek
+        = { QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma") };
     QTest::newRow("in the first paragraph") << greek << QStringLiteral("ALPHA") << false << 0 << 0;
     QTest::newRow("in the last paragraph") << greek << QStringLiteral("mma") << false << 2 << 2;
     QTest::newRow("across two paragraphs") << greek << QStringLiteral("habe") << false << -1 << -1;
     QTest::newRow("across the last two") << greek << QStringLiteral("tag") << false << -1 << -1;
-    QTest::newRow("in every paragraph")
-        << greek << QStringLiteral("a") << false << 0 << 2;
+    QTest::newRow("in every paragraph") << greek << QStringLiteral("a") << false << 0 << 2;
 
-    const QStringList latin = { QStringLiteral("El CORAZÓN"), QStringLiteral("naïve"),
-        QStringLiteral("corazón") };
-    QTest::newRow("Latin-1 letters, folded") << latin << QStringLiteral("corazÓn") << false << 0
-                                             << 2;
-    QTest::newRow("Latin-1 letter missing") << latin << QStringLiteral("naive") << false << -1
-                                            << -1;
+    const QStringList latin
+        = { QStringLiteral("El CORAZÓN"), QStringLiteral("naïve"), QStringLiteral("corazón") };
+    QTest::newRow("Latin-1 letters, folded")
+        << latin << QStringLiteral("corazÓn") << false << 0 << 2;
+    QTest::newRow("Latin-1 letter missing")
+        << latin << QStringLiteral("naive") << false << -1 << -1;
 
     // µ folds to Greek μ and İ stays past Latin-1: these books are UTF-8.
     const QStringList wide = { QStringLiteral("שָׁלוֹם עולם"), QStringLiteral("Ἐν ἀρχῇ ἦν"),
@@ -127,15 +127,13 @@ void TestFoldedCopy::findsEachTextInItsParagraph_data()
     QTest::newRow("dotted capital I") << wide << QStringLiteral("İSTANBUL") << false << 4 << 4;
     QTest::newRow("outside the Basic Multilingual Plane")
         << wide << QStringLiteral("\U0001D11E!") << false << 5 << 5;
-    QTest::newRow("Hebrew across paragraphs") << wide << QStringLiteral("םἘ") << false << -1
-                                              << -1;
+    QTest::newRow("Hebrew across paragraphs") << wide << QStringLiteral("םἘ") << false << -1 << -1;
 
-    const QStringList marked = { QStringLiteral("O Jehová!"), QStringLiteral("בְּרֵאשִׁית בָּרָא"),
-        QStringLiteral("jehova") };
+    const QStringList marked
+        = { QStringLiteral("O Jehová!"), QStringLiteral("בְּרֵאשִׁית בָּרָא"), QStringLiteral("jehova") };
     QTest::newRow("accents ignored") << marked << QStringLiteral("JEHOVA") << true << 0 << 2;
     QTest::newRow("accents kept") << marked << QStringLiteral("JEHOVA") << false << 2 << 2;
-    QTest::newRow("vowel points ignored")
-        << marked << QStringLiteral("בראשית") << true << 1 << 1;
+    QTest::newRow("vowel points ignored") << marked << QStringLiteral("בראשית") << true << 1 << 1;
     QTest::newRow("accents ignored in the needle too")
         << marked << QStringLiteral("jéhóva") << true << 0 << 2;
 }
