@@ -12,26 +12,30 @@ void appendUtf8(QStringView text, QByteArray *out)
 {
     const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
+    const qsizetype at = out->size();
+    out->resize(at + 3 * size); // no unit takes more than three bytes, a pair four
+    auto *bytes = reinterpret_cast<unsigned char *>(out->data() + at);
     for (qsizetype i = 0; i < size; ++i) {
         char32_t value = units[i];
         if (value < 0x80) {
-            out->append(char(value));
+            *bytes++ = static_cast<unsigned char>(value);
             continue;
         }
         if (QChar::isHighSurrogate(value) && i + 1 < size && QChar::isLowSurrogate(units[i + 1]))
             value = QChar::surrogateToUcs4(char16_t(value), units[++i]);
         if (value < 0x800) {
-            out->append(char(0xC0 | (value >> 6)));
+            *bytes++ = static_cast<unsigned char>(0xC0 | (value >> 6));
         } else if (value < 0x10000) {
-            out->append(char(0xE0 | (value >> 12)));
-            out->append(char(0x80 | ((value >> 6) & 0x3F)));
+            *bytes++ = static_cast<unsigned char>(0xE0 | (value >> 12));
+            *bytes++ = static_cast<unsigned char>(0x80 | ((value >> 6) & 0x3F));
         } else {
-            out->append(char(0xF0 | (value >> 18)));
-            out->append(char(0x80 | ((value >> 12) & 0x3F)));
-            out->append(char(0x80 | ((value >> 6) & 0x3F)));
+            *bytes++ = static_cast<unsigned char>(0xF0 | (value >> 18));
+            *bytes++ = static_cast<unsigned char>(0x80 | ((value >> 12) & 0x3F));
+            *bytes++ = static_cast<unsigned char>(0x80 | ((value >> 6) & 0x3F));
         }
-        out->append(char(0x80 | (value & 0x3F)));
+        *bytes++ = static_cast<unsigned char>(0x80 | (value & 0x3F));
     }
+    out->resize(reinterpret_cast<char *>(bytes) - out->constData());
 }
 
 // The inverse of appendUtf8, for bytes it wrote.
@@ -202,7 +206,9 @@ int FoldedCopy::nextContaining(const FoldedNeedle &needle, int from) const
         return -1;
     }
     int found = -1;
-    if (const QByteArray *bytes = encoded(needle)) {
+    // A needle longer than every paragraph is in none (of the copy's bytes).
+    const QByteArray *bytes = encoded(needle);
+    if (bytes && bytes->size() <= m_longest) {
         const std::size_t length = std::size_t(bytes->size());
         const ByteAnchors anchors = rarestAnchors(bytes->constData(), length, frequencies());
         const std::size_t end = m_offsets.back();
@@ -244,7 +250,8 @@ int FoldedCopy::previousContaining(const FoldedNeedle &needle, int from) const
         return -1;
     }
     int found = -1;
-    if (const QByteArray *bytes = encoded(needle)) {
+    const QByteArray *bytes = encoded(needle);
+    if (bytes && bytes->size() <= m_longest) {
         const std::size_t length = std::size_t(bytes->size());
         const ByteAnchors anchors = rarestAnchors(bytes->constData(), length, frequencies());
         std::size_t end = m_offsets[size_t(from) + 1];
