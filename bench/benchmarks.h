@@ -14,6 +14,8 @@
 void openBookAndComposeFirstPage(benchmark::State &state);
 // Compose a 10-paragraph page in the middle of an open book.
 void composeTenParagraphsMidBook(benchmark::State &state);
+// Turn a 3-paragraph page in the middle of an open book, as Page Down does.
+void turnPageMidBook(benchmark::State &state);
 
 // Three ways of looking for a text that occurs nowhere in body, each scanning
 // all of it, so their times compare directly.

@@ -135,6 +135,7 @@ void registerBenchmarks()
         ->Unit(kMillisecond);
     // In milliseconds this one would read 0.000.
     benchmark::RegisterBenchmark(MidBookPage, composeTenParagraphsMidBook)->Unit(kMicrosecond);
+    benchmark::RegisterBenchmark("TurnPageMidBook", turnPageMidBook)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark(EngineMiss, findMissEngineLike)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(SqliteMiss, findMissSqliteLike)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(PlainMiss, findMissPlainFoldedScan)->Unit(kMillisecond);

@@ -1,7 +1,7 @@
 // orvalis-paintwatch: times a program from outside, through the X server, so
 // that the reader and a bare Qt window are measured the same way.
 //
-//   orvalis-paintwatch [--title TEXT] [--keys N] -- COMMAND [ARG ...]
+//   orvalis-paintwatch [--title TEXT] [--keys N] [--click] -- COMMAND [ARG ...]
 //
 // It starts COMMAND on $DISPLAY and waits for the first top-level window
 // whose name holds TEXT to be drawn into (an X DAMAGE event). It prints
@@ -14,6 +14,10 @@
 // the first drawing that follows it, and to the last one (the drawing after
 // which the window stays quiet for 20 ms):
 //   key-to-screen-ms first median .. q1 .. q3 ..  last median .. ..
+// With --click it first clicks the middle of the window, as a reader clicks
+// into the text before paging through it: the presses then go to the control
+// there (the page box of the reader and of the bare window), not to the one
+// that has the focus when the window opens.
 // COMMAND is then ended with SIGTERM.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -167,6 +171,7 @@ int main(int argc, char *argv[])
 {
     Watch watch;
     int keys = 0;
+    bool click = false;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string a = argv[i];
@@ -174,11 +179,14 @@ int main(int argc, char *argv[])
             watch.title = argv[++i];
         else if (a == "--keys" && i + 1 < argc)
             keys = std::atoi(argv[++i]);
+        else if (a == "--click")
+            click = true;
         else if (a == "--") {
             ++i;
             break;
         } else
-            fail("usage: orvalis-paintwatch [--title TEXT] [--keys N] -- COMMAND [ARG ...]");
+            fail("usage: orvalis-paintwatch [--title TEXT] [--keys N] [--click] -- COMMAND "
+                 "[ARG ...]");
     }
     if (i >= argc)
         fail("no command given");
@@ -222,6 +230,25 @@ int main(int argc, char *argv[])
         xcb_set_input_focus(watch.c, XCB_INPUT_FOCUS_POINTER_ROOT, watch.target, XCB_CURRENT_TIME);
         xcb_flush(watch.c);
         watch.settle(100);
+        if (click) {
+            xcb_get_geometry_reply_t *g
+                = xcb_get_geometry_reply(watch.c, xcb_get_geometry(watch.c, watch.target), nullptr);
+            xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(watch.c,
+                xcb_translate_coordinates(watch.c, watch.target, watch.root, 0, 0), nullptr);
+            if (!g || !at)
+                fail("cannot find where the window is");
+            const int16_t x = int16_t(at->dst_x + g->width / 2);
+            const int16_t y = int16_t(at->dst_y + g->height / 2);
+            std::free(g);
+            std::free(at);
+            xcb_test_fake_input(
+                watch.c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, watch.root, x, y, 0);
+            xcb_test_fake_input(watch.c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(
+                watch.c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+            xcb_flush(watch.c);
+            watch.settle(300);
+        }
         const xcb_keycode_t pageDown = 117; // Next (Page Down) in Xvfb's default keymap
         std::vector<double> times;
         std::vector<double> lastTimes;

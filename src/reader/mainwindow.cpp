@@ -32,11 +32,14 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
 
 constexpr double NoteHeightAtStart = 700;
+// A page of more characters than this shows the hourglass while it is laid out.
+constexpr qsizetype LongPageCharacters = 10000;
 
 // Composed text and messages use CR LF; the text boxes hold LF.
 QString toBoxText(QString text)
@@ -268,12 +271,15 @@ void MainWindow::ShowPage()
 {
     if (PageBusy)
         return;
-    BusyCursor busy;
-    txtMain->clear();
     PageBusy = true;
     const ComposedPage page = composePage(m_datMain, display().ParagraphsPerPage);
     m_pageRowsShown = page.rowsShown;
     const QString text = toBoxText(page.text);
+    // The hourglass for a page long enough to take a while to lay out; an
+    // ordinary page is on the screen before the pointer could change.
+    std::optional<BusyCursor> busy;
+    if (text.size() > LongPageCharacters)
+        busy.emplace();
     txtMain->setPlainText(text);
     if (m_datMain.hasRowAt(m_datMain.position()))
         setWindowTitle(
@@ -365,10 +371,21 @@ void MainWindow::showNoteOfCurrentRow()
 {
     if (m_datMain.hasPendingNote())
         return;
+    const QString note = m_datMain.hasRowAt(m_datMain.position())
+        ? toBoxText(m_datMain.textAt(m_datMain.position(), TextField::Note))
+        : QString();
+    // The box already showing this note as set, untouched since, stays as
+    // it is: most rows have no note, and every turn of the page would
+    // otherwise lay out and paint an empty box again.
+    const QTextDocument *shown = txtNote->document();
+    const QTextCursor cursor = txtNote->textCursor();
+    if (!shown->isUndoAvailable() && !shown->isRedoAvailable() && cursor.position() == 0
+        && !cursor.hasSelection() && txtNote->verticalScrollBar()->value() == 0
+        && txtNote->horizontalScrollBar()->value() == 0
+        && shown->characterCount() == note.size() + 1 && txtNote->toPlainText() == note)
+        return;
     m_showingNote = true;
-    txtNote->setPlainText(m_datMain.hasRowAt(m_datMain.position())
-            ? toBoxText(m_datMain.textAt(m_datMain.position(), TextField::Note))
-            : QString());
+    txtNote->setPlainText(note);
     m_showingNote = false;
 }
 

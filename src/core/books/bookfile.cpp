@@ -169,8 +169,11 @@ bool BookFile::hasParagraphs(QString *error) const
 
 qint64 BookFile::dataVersion() const
 {
-    SqliteStatement pragma(m_connection, "PRAGMA data_version");
-    return pragma.step() ? pragma.integer(0) : -1;
+    if (!m_dataVersion)
+        m_dataVersion = std::make_unique<SqliteStatement>(m_connection, "PRAGMA data_version");
+    const qint64 version = m_dataVersion->step() ? m_dataVersion->integer(0) : -1;
+    m_dataVersion->reset();
+    return version;
 }
 
 bool BookFile::loadContents(QString *error)
@@ -186,6 +189,8 @@ bool BookFile::loadContents(QString *error)
     // holds them.
     m_contents = std::move(contents);
     m_loadedVersion = version;
+    m_notesVersion = version;
+    m_noteCurrent.assign(size_t(m_contents->size()), true);
     return true;
 }
 
@@ -228,13 +233,28 @@ NoteWrite BookFile::writeNoteOverLastRead(
 bool BookFile::reloadNote(BookContents &contents, qint64 rowid)
 {
     const int index = contents.indexOfRowid(rowid);
+    if (index < 0)
+        return false;
+    const bool ours = &contents == m_contents.get();
+    if (ours) {
+        // A version of -1 (the pragma failed) never counts as unchanged.
+        const qint64 version = dataVersion();
+        if (version != m_notesVersion || version < 0) {
+            m_notesVersion = version;
+            m_noteCurrent.assign(size_t(contents.size()), false);
+        }
+        if (m_noteCurrent[size_t(index)])
+            return true;
+    }
     QString note;
     QString error;
-    if (index < 0 || !readNoteFromBook(m_connection, rowid, &note, &error))
+    if (!readNoteFromBook(m_connection, rowid, &note, &error))
         return false;
     const QString held = contents.text(index, TextField::Note);
     if (note != held || note.isNull() != held.isNull())
         contents.setNote(index, note);
+    if (ours && m_notesVersion >= 0)
+        m_noteCurrent[size_t(index)] = true;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // One open book database. Every data source bound to the same file shares
 // one BookFile, so a note written through one is seen by the others and the
@@ -59,7 +60,10 @@ public:
         QString *inBook, QString *error);
     // Reads one row's note from the file again, so a note that another copy
     // of the program wrote is seen; mends the cached paragraphs to match.
-    // False (the cache unchanged) when the row cannot be read.
+    // False (the cache unchanged) when the row cannot be read. For the
+    // paragraphs this book holds, the row is read only when another
+    // connection has committed since the paragraphs or this row's note were
+    // last read: a turn of the page with no other writer reads nothing.
     bool reloadNote(BookContents &contents, qint64 rowid);
 
 private:
@@ -69,11 +73,19 @@ private:
     // without looking among the open books or entering it there.
     static OpenResult openFile(const QString &key, const QString &path);
     bool loadContents(QString *error);
+    // SQLite's count of the commits other connections made to the file, on
+    // a statement prepared once; it changes with each of them.
     qint64 dataVersion() const;
 
     QString m_path;
     QByteArray m_identity; // the opened file's device and inode
     SqliteConnection m_connection;
+    mutable std::unique_ptr<SqliteStatement> m_dataVersion;
     std::shared_ptr<BookContents> m_contents;
     qint64 m_loadedVersion = -1;
+    // The notes of m_contents known to be as the file holds them at
+    // m_notesVersion: all of them when the paragraphs are read, none once
+    // another connection has committed, then each row as it is read again.
+    qint64 m_notesVersion = -1;
+    std::vector<bool> m_noteCurrent;
 };

@@ -160,8 +160,14 @@ bool DataSource::setBookmark(Bookmark bookmark)
     if (!m_contents)
         return false;
     const int index = m_contents->indexOfRowid(bookmark);
+    if (index < 0)
+        return false;
+    // The whole book's record set is every row in order: the row's place
+    // is its index, with no search through the set.
+    if (index < recordCount() && m_set[size_t(index)] == index)
+        return moveTo(index);
     const auto it = std::find(m_set.begin(), m_set.end(), index);
-    if (index < 0 || it == m_set.end())
+    if (it == m_set.end())
         return false;
     return moveTo(int(it - m_set.begin()));
 }

@@ -46,6 +46,9 @@ public:
     void bind(int index, const QString &text); // a null QString binds NULL
     // Returns true while a row is available; on failure false with error() set.
     bool step();
+    // Back to before the first step, the bindings kept: the statement can
+    // run again, and holds no read transaction meanwhile.
+    void reset();
 
     bool isNull(int column) const;
     qint64 integer(int column) const;

@@ -37,6 +37,8 @@ private slots:
     void noteOnAReadOnlyBookIsReportedAndKept();
     void seesNotesWrittenByAnotherCopyOfTheProgram();
     void rowThatBecomesCurrentShowsTheNoteAsTheBookHoldsIt();
+    void noteWrittenElsewhereIsSeenOnTheNextTurn_data();
+    void noteWrittenElsewhereIsSeenOnTheNextTurn();
     void clearedNoteIsStoredAsOneBlankAndUneditedRowsAreNotWritten();
     void failedWriteWhileTypingIsToldOncePerEdit();
     void writeWaitsForAnotherCopyHoldingTheLock();
@@ -434,6 +436,56 @@ void TestDataSource::rowThatBecomesCurrentShowsTheNoteAsTheBookHoldsIt()
 
     QVERIFY(source.moveNext()); // no refresh: the move alone rereads the note
     QCOMPARE(source.field(u"note").toString(), QStringLiteral("written elsewhere"));
+}
+
+void TestDataSource::noteWrittenElsewhereIsSeenOnTheNextTurn_data()
+{
+    // Each step turns to a row (its position, as Page Down does by its
+    // bookmark) or, as "write POSITION TEXT", has another connection commit
+    // that row's note; the note of the row current at the end is checked.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a row shown before, written while another is current")
+        << QStringList { "1", "2", "write 1 changed", "1" } << QStringLiteral("changed");
+    QTest::newRow("another row turned to first")
+        << QStringList { "write 4 changed", "2", "4" } << QStringLiteral("changed");
+    QTest::newRow("written again after the first change was seen") << QStringList { "write 1 first",
+        "1", "2", "write 1 second", "1" } << QStringLiteral("second");
+    QTest::newRow("cleared elsewhere") << QStringList { "1", "0", "write 1", "1" } << QString();
+    QTest::newRow("no other writer: the note as read")
+        << QStringList { "1", "2", "1" } << QStringLiteral("a note");
+}
+
+void TestDataSource::noteWrittenElsewhereIsSeenOnTheNextTurn()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, expected);
+    DataSource source;
+    source.setDatabaseFile(bookPath());
+    QVERIFY(source.refresh());
+    for (const QString &step : steps) {
+        const QStringList words = step.split(u' ');
+        if (words[0] != QLatin1String("write")) {
+            const std::optional<Paragraph> row = source.paragraphAt(words[0].toInt());
+            QVERIFY(row && source.setBookmark(row->rowid));
+            continue;
+        }
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(bookPath().toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_stmt *update = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(
+                     other, "UPDATE tblMain SET note = ? WHERE rowid = ?", -1, &update, nullptr),
+            SQLITE_OK);
+        if (words.size() > 2)
+            sqlite3_bind_text(update, 1, words[2].toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(update, 2, source.paragraphAt(words[1].toInt())->rowid);
+        QCOMPARE(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        sqlite3_close(other);
+    }
+    const QVariant note = source.field(u"note");
+    QCOMPARE(note.toString(), expected);
+    QCOMPARE(note.isNull(), expected.isNull());
 }
 
 void TestDataSource::clearedNoteIsStoredAsOneBlankAndUneditedRowsAreNotWritten()
