@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QString error;
     (void)opened.book->readInfo(&info, &error);
     if (std::shared_ptr<BookContents> contents = opened.book->contents(&error)) {
-        for (int i = 0; i < contents->size(); ++i)
-            (void)contents->folded(i, TextField::Body);
+        contents->prepareSearch(TextField::Body);
+        contents->prepareSearch(TextField::Note, Marks::Ignore);
         if (contents->size() > 0) {
             (void)opened.book->writeNote(contents->at(0).rowid, QStringLiteral("fuzz"), &error);
             (void)opened.book->reloadNote(*contents, contents->at(0).rowid);

@@ -14,6 +14,7 @@
 #include "text/findtext.h"
 #include "text/querycondition.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -61,14 +62,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(theme.has_value() == error.isEmpty());
     const Criterion section = Criterion::romanEquals(fields.value(0));
 
+    // Over the whole book, each criterion finds what it matches paragraph by
+    // paragraph: every row of a query, and the next and the previous match
+    // from every row.
+    auto checkScans = [&](const Criterion &criterion) {
+        std::vector<int> matching;
+        for (int i = 0; i < book.size(); ++i) {
+            if (criterion.matches(book, i))
+                matching.push_back(i);
+        }
+        FUZZ_CHECK(criterion.matchingIndexes(book) == matching);
+        for (int from = 0; from < book.size(); ++from) {
+            const auto after = std::lower_bound(matching.cbegin(), matching.cend(), from);
+            FUZZ_CHECK(criterion.nextMatch(book, from) == (after == matching.cend() ? -1 : *after));
+            const auto upTo = std::upper_bound(matching.cbegin(), matching.cend(), from);
+            FUZZ_CHECK(criterion.previousMatch(book, from)
+                == (upTo == matching.cbegin() ? -1 : *(upTo - 1)));
+        }
+    };
+    if (query.criterion)
+        checkScans(*query.criterion);
+    if (noteSearch)
+        checkScans(*noteSearch);
+    if (theme)
+        checkScans(*theme);
+    checkScans(section);
+    checkScans(find);
     for (int i = 0; i < book.size(); ++i) {
-        if (query.criterion)
-            (void)query.criterion->matches(book, i);
-        if (noteSearch)
-            (void)noteSearch->matches(book, i);
-        if (theme)
-            (void)theme->matches(book, i);
-        (void)section.matches(book, i);
         // A NULL body is matched by no pattern, as in the database.
         const QString &body = book.text(i, TextField::Body);
         if (!body.isNull())

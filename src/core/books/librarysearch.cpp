@@ -111,13 +111,17 @@ void LibrarySearch::searchBook(
         const Criterion criterion = findCriterion(findText, marks);
         const bool verses = numbersVerses(*contents);
         int section = -1;
-        for (int i = 0; i < contents->size(); ++i) {
-            if ((i & 1023) == 0 && m_stop)
+        int labelsRead = 0; // the section labels before this one have been read
+        // From match to match, each found by one scan of the book's folded copy.
+        for (int i = criterion.nextMatch(*contents, 0); i >= 0;
+             i = criterion.nextMatch(*contents, i + 1)) {
+            if (m_stop)
                 return;
-            if (!contents->text(i, TextField::Roman).trimmed().isEmpty())
-                section = i;
-            if (!criterion.matches(*contents, i))
-                continue;
+            for (; labelsRead <= i; ++labelsRead) {
+                if (!contents->isEmpty(labelsRead, TextField::Roman)
+                    && !contents->text(labelsRead, TextField::Roman).trimmed().isEmpty())
+                    section = labelsRead;
+            }
             ++result.count;
             if (result.hits.size() >= MaximumHits)
                 continue;
