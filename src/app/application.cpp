@@ -15,6 +15,7 @@
 #include "mainwindowstudyhost.h"
 #include "pageoutput.h"
 #include "program/prompts.h"
+#include "programidentity.h"
 #include "readingtrail.h"
 #include "referencedcopycommand.h"
 #include "searchallbooks.h"
@@ -57,6 +58,7 @@ bool Application::StartApplication()
 {
     m_library.setClock(m_clock);
     if (!m_library.FindBooks(m_places)) {
+        showProgramIcon();
         m_prompts.message(
             LibraryMessages::noBookFound(m_places.searchOrder()), MessageIcon::Exclamation);
         return false;
@@ -71,6 +73,8 @@ bool Application::StartApplication()
     m_splash = std::make_unique<SplashWindow>();
     m_splash->show();
     QCoreApplication::processEvents();
+    // Every window from here on carries the program's icon.
+    showProgramIcon();
 
     m_main = std::make_unique<MainWindow>(m_library, m_settings, m_store, m_prompts);
     m_studyHost = std::make_unique<MainWindowStudyHost>(*m_main, m_library, m_settings, m_prompts);

@@ -38,7 +38,7 @@ int main(int argc, char *argv[])
         return answerOnTheTerminal(request, argc, argv);
 
     QApplication app(argc, argv);
-    describeProgram(QStringLiteral(ORVALIS_VERSION));
+    nameProgram(QStringLiteral(ORVALIS_VERSION));
 
     const std::unique_ptr<QSettings> settings = SettingsStore::openUserSettings();
     SettingsStore store(*settings);

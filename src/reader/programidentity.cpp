@@ -1,22 +1,80 @@
 #include "programidentity.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 
-QIcon programIcon()
+#include <future>
+#include <system_error>
+
+namespace {
+
+const char *const IconSizes[] = { "48x48", "256x256" };
+
+QString iconFile(const char *size)
+{
+    return QStringLiteral(":/icons/%1/org.orvalis.Orvalis.png").arg(QLatin1String(size));
+}
+
+// The pictures being read ahead by nameProgram, taken by the next programIcon.
+std::future<QList<QImage>> &picturesReadAhead()
+{
+    static std::future<QList<QImage>> pictures;
+    return pictures;
+}
+
+} // namespace
+
+// Outside the namespace: the resource's own functions are global.
+static void initIconResource()
 {
     // The pictures live in a resource of their own, linked from a static
     // library: naming it keeps the linker from dropping it.
     Q_INIT_RESOURCE(orvalis_icon);
+}
+
+QIcon programIcon()
+{
+    initIconResource();
     QIcon icon;
-    for (const char *size : { "48x48", "256x256" })
-        icon.addFile(QStringLiteral(":/icons/%1/org.orvalis.Orvalis.png").arg(QLatin1String(size)));
+    if (picturesReadAhead().valid()) {
+        for (const QImage &picture : picturesReadAhead().get())
+            icon.addPixmap(QPixmap::fromImage(picture));
+        if (icon.availableSizes().size() == qsizetype(std::size(IconSizes)))
+            return icon;
+        icon = QIcon();
+    }
+    for (const char *size : IconSizes)
+        icon.addFile(iconFile(size));
     return icon;
 }
 
-void describeProgram(const QString &version)
+void nameProgram(const QString &version)
 {
     QGuiApplication::setApplicationName(QStringLiteral("orvalis"));
     QGuiApplication::setApplicationVersion(version);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.orvalis.Orvalis"));
-    QGuiApplication::setWindowIcon(programIcon());
+    initIconResource();
+    try {
+        picturesReadAhead() = std::async(std::launch::async, [] {
+            QList<QImage> pictures;
+            for (const char *size : IconSizes)
+                pictures.append(QImage(iconFile(size), "png"));
+            return pictures;
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: programIcon reads the pictures itself.
+    }
+}
+
+void showProgramIcon()
+{
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(programIcon());
+}
+
+void describeProgram(const QString &version)
+{
+    nameProgram(version);
+    showProgramIcon();
 }

@@ -17,6 +17,9 @@ SplashWindow::SplashWindow(QWidget *parent)
         parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("frmSplash"));
+    // Frameless and outside the task bar, it shows no icon: the program's,
+    // given once it is up (showProgramIcon), is not sent to it.
+    setAttribute(Qt::WA_SetWindowIcon);
     setAccessibleName(QStringLiteral("The Orvalis"));
     setFixedSize(toPixels(*this, 4635), toPixels(*this, 1815));
     setAutoFillBackground(true);
