@@ -74,10 +74,8 @@ void BookContents::append(qint64 rowid, std::optional<qint32> id, std::optional<
         row.flags |= NullRoman;
     if (body.isNull())
         row.flags |= NullBody;
-    if (!note.isNull()) {
+    if (!note.isNull())
         row.flags |= HasNote;
-        m_notes.insert(index, note);
-    }
     if (m_rowidsAscend && index > 0 && rowid <= m_rows.constLast().rowid) {
         // Rows read in another order: looked up by a table from now on.
         m_rowidsAscend = false;
@@ -90,11 +88,51 @@ void BookContents::append(qint64 rowid, std::optional<qint32> id, std::optional<
     m_text.append(roman);
     m_text.append(body);
     m_rows.append(row);
+    if (!note.isNull())
+        keepNote(index, note);
+}
+
+namespace {
+// More notes than one paragraph in this many: a note for every paragraph.
+constexpr int NotesForAVector = 8;
+} // namespace
+
+void BookContents::keepNote(int index, const QString &note)
+{
+    if (m_everyNote.empty()) {
+        m_notes.insert(index, note);
+        if (m_notes.size() * NotesForAVector <= m_rows.capacity())
+            return;
+        m_everyNote.resize(size_t(std::max<qsizetype>(m_rows.capacity(), index + 1)));
+        for (auto it = m_notes.cbegin(); it != m_notes.cend(); ++it)
+            m_everyNote[size_t(it.key())] = it.value();
+        m_notes.clear();
+        m_notes.squeeze();
+        return;
+    }
+    if (size_t(index) >= m_everyNote.size())
+        m_everyNote.resize(size_t(std::max<qsizetype>(m_rows.capacity(), index + 1)));
+    m_everyNote[size_t(index)] = note;
+}
+
+const QString &BookContents::noteAt(int index) const
+{
+    static const QString none;
+    if (!(row(index).flags & HasNote))
+        return none;
+    if (!m_everyNote.empty())
+        return m_everyNote[size_t(index)];
+    const auto it = m_notes.constFind(index);
+    return it == m_notes.cend() ? none : *it;
 }
 
 void BookContents::finishLoading()
 {
     m_rows.squeeze();
+    if (!m_everyNote.empty()) {
+        m_everyNote.resize(size_t(size()));
+        m_everyNote.shrink_to_fit();
+    }
     const auto *bytes = reinterpret_cast<const uchar *>(m_text.constData());
     const bool ascii = std::all_of(bytes, bytes + m_text.size(), [](uchar c) { return c < 0x80; });
     if (!ascii) {
@@ -173,7 +211,7 @@ QString BookContents::text(int index, TextField field) const
     case TextField::Note:
         break;
     }
-    return r.flags & HasNote ? m_notes.value(index) : QString();
+    return noteAt(index);
 }
 
 void BookContents::appendText(int index, TextField field, QString *to) const
@@ -212,7 +250,7 @@ bool BookContents::isEmpty(int index, TextField field) const
     case TextField::Note:
         break;
     }
-    return !(r.flags & HasNote) || m_notes.value(index).isEmpty();
+    return noteAt(index).isEmpty();
 }
 
 int BookContents::indexOfRowid(qint64 rowid) const
@@ -247,10 +285,13 @@ void BookContents::setNote(int index, const QString &note)
     Row &r = m_rows[index];
     if (note.isNull()) {
         r.flags &= quint8(~HasNote);
-        m_notes.remove(index);
+        if (m_everyNote.empty())
+            m_notes.remove(index);
+        else
+            m_everyNote[size_t(index)] = QString();
     } else {
         r.flags |= HasNote;
-        m_notes.insert(index, note);
+        keepNote(index, note);
     }
     for (const Marks marks : { Marks::Keep, Marks::Ignore }) {
         std::unique_ptr<FoldedCopy> &copy = m_foldedCopies[copySlot(TextField::Note, marks)];

@@ -110,7 +110,13 @@ private:
     bool m_latin1 = false;
     bool m_rowidsAscend = true;
     QHash<qint64, int> m_indexByRowid; // only when the rowids do not ascend
-    QHash<int, QString> m_notes; // by index; a paragraph without one has a NULL note
+    // The notes by index, a paragraph without one having a NULL note: in a
+    // table while they are few, in a vector of one per paragraph once they
+    // are many (a vector read in order is quicker than a table).
+    const QString &noteAt(int index) const;
+    void keepNote(int index, const QString &note);
+    QHash<int, QString> m_notes;
+    std::vector<QString> m_everyNote;
     // Per field (roman, body, note), with marks and without.
     mutable std::array<std::unique_ptr<FoldedCopy>, 6> m_foldedCopies;
 };

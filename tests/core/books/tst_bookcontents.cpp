@@ -17,6 +17,7 @@ private slots:
     void textsReadBackAsWritten();
     void fieldsCutInsideACharacterReadAsTheirOwnBytes();
     void notesSetAndReloadedKeepNullApartFromEmpty();
+    void notesOnEveryParagraphReadBack();
     void rowsAreFoundByRowidInAnyOrder_data();
     void rowsAreFoundByRowidInAnyOrder();
     void bookAtTheFormatsLimitReadsWhole();
@@ -166,6 +167,36 @@ void TestBookContents::notesSetAndReloadedKeepNullApartFromEmpty()
     QCOMPARE(contents->text(3, TextField::Note), QStringLiteral("theirs אֱ"));
     QVERIFY(opened.book->reloadNote(*contents, contents->rowid(1)));
     QVERIFY(contents->text(1, TextField::Note).isNull());
+}
+
+// A book whose every paragraph has a note, read so and written so.
+void TestBookContents::notesOnEveryParagraphReadBack()
+{
+    std::vector<TestParagraph> rows = numberedParagraphs(40);
+    for (int i = 0; i < 40; ++i)
+        rows[size_t(i)].note = i % 5 == 0 ? QStringLiteral("") : QStringLiteral("note %1").arg(i);
+    const std::shared_ptr<BookContents> noted = read(rows);
+    QVERIFY(noted);
+    for (int i = 0; i < 40; ++i) {
+        QCOMPARE(noted->text(i, TextField::Note), rows[size_t(i)].note);
+        QVERIFY(!noted->isNull(i, TextField::Note));
+    }
+    noted->setNote(7, QString());
+    noted->setNote(10, QStringLiteral("changed"));
+    QVERIFY(noted->isNull(7, TextField::Note));
+    QCOMPARE(noted->text(10, TextField::Note), QStringLiteral("changed"));
+
+    // Notes added one by one to a book that had none.
+    std::vector<Paragraph> paragraphs;
+    for (int i = 0; i < 40; ++i)
+        paragraphs.push_back({ i + 1, i + 1, 1, QString(), QStringLiteral("body"), QString() });
+    BookContents contents(paragraphs);
+    for (int i = 39; i >= 0; --i)
+        contents.setNote(i, QStringLiteral("added %1").arg(i));
+    contents.setNote(0, QString());
+    QVERIFY(contents.text(0, TextField::Note).isNull());
+    for (int i = 1; i < 40; ++i)
+        QCOMPARE(contents.text(i, TextField::Note), QStringLiteral("added %1").arg(i));
 }
 
 void TestBookContents::rowsAreFoundByRowidInAnyOrder_data()
