@@ -9,6 +9,7 @@
 #include "displaylook.h"
 #include "gotodialog.h"
 #include "optionsdialog.h"
+#include "pagebox.h"
 #include "program/prompts.h"
 #include "reading/pagecomposer.h"
 #include "reading/paragraphreference.h"
@@ -280,7 +281,7 @@ void MainWindow::ShowPage()
     std::optional<BusyCursor> busy;
     if (text.size() > LongPageCharacters)
         busy.emplace();
-    txtMain->setPlainText(text);
+    txtMain->showPage(text);
     if (m_datMain.hasRowAt(m_datMain.position()))
         setWindowTitle(
             sectionCaption(m_library.book(m_library.CurrentBook).BookName, page, QueryMode()));

@@ -21,6 +21,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class BookChange;
+class PageBox;
 struct ComposedPage;
 class Prompts;
 class RecordButtons;
@@ -128,7 +129,7 @@ private:
     QPushButton *cmdQuery[2] = {};
     QPushButton *cmdGoTo = nullptr;
     QWidget *famHidden = nullptr;
-    QPlainTextEdit *txtMain = nullptr;
+    PageBox *txtMain = nullptr;
     QPushButton *cmdBar = nullptr;
     QPlainTextEdit *txtNote = nullptr;
     QPushButton *cmdLocate = nullptr;

@@ -2,6 +2,7 @@
 
 #include "clientarea.h"
 #include "notesplitter.h"
+#include "pagebox.h"
 #include "pagekeys.h"
 #include "recordbuttons.h"
 #include "windowgeometry.h"
@@ -100,7 +101,7 @@ void MainWindow::buildControls()
     famHidden = new QWidget(m_client);
     famHidden->setObjectName(QStringLiteral("famHidden"));
     famHidden->setAccessibleName(QStringLiteral("Reading area"));
-    txtMain = new QPlainTextEdit(famHidden);
+    txtMain = new PageBox(famHidden);
     txtMain->setObjectName(QStringLiteral("txtMain"));
     txtMain->setAccessibleName(QStringLiteral("Page text"));
     txtMain->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
