@@ -7,6 +7,8 @@
 
 #include <QFileInfo>
 
+#include <memory>
+
 #include <vector>
 
 // The same miss three ways. The needle occurs nowhere in body, so each way
@@ -57,6 +59,32 @@ void findMissEngineLikeOn(benchmark::State &state, BenchBook book)
     for (auto _ : state) {
         source.find(DataSource::Find::First, *criterion);
         benchmark::DoNotOptimize(source.noMatch());
+    }
+}
+
+void findMissFirstAfterOpen(benchmark::State &state)
+{
+    QString error;
+    const std::optional<Criterion> criterion
+        = Criterion::like(TextField::Body, MissPattern, &error);
+    for (auto _ : state) {
+        // The book is opened afresh, untimed; its first find makes the folded
+        // copy of the bodies before it looks, and that is timed.
+        state.PauseTiming();
+        auto source = std::make_unique<DataSource>();
+        if (!bindWholeBook(source.get(), state))
+            return;
+        state.ResumeTiming();
+        source->find(DataSource::Find::First, *criterion);
+        benchmark::DoNotOptimize(source->noMatch());
+        state.PauseTiming();
+        const bool missed = source->noMatch();
+        source.reset(); // closes the book: the next one opens it again
+        state.ResumeTiming();
+        if (!missed) {
+            state.SkipWithError("the miss pattern matched a paragraph");
+            return;
+        }
     }
 }
 

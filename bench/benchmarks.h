@@ -20,6 +20,8 @@ void turnPageMidBook(benchmark::State &state);
 // Three ways of looking for a text that occurs nowhere in body, each scanning
 // all of it, so their times compare directly.
 void findMissEngineLike(benchmark::State &state);
+// The same find as the first one after the book opened: it folds every body first.
+void findMissFirstAfterOpen(benchmark::State &state);
 void findMissSqliteLike(benchmark::State &state);
 void findMissPlainFoldedScan(benchmark::State &state);
 

@@ -18,6 +18,7 @@ const char OpenFirstPage[] = "OpenBookAndComposeFirstPage";
 const char MidBookPage[] = "ComposeTenParagraphPageMidBook";
 const char EngineMiss[] = "FindMissBody/EngineLike";
 const char SqliteMiss[] = "FindMissBody/SqliteLike";
+const char FirstMiss[] = "FindMissBody/FirstAfterOpen";
 const char PlainMiss[] = "FindMissBody/PlainFoldedScan";
 const char FeastTheme[] = "FeastThemeQueryWithList";
 const char FeastDocument[] = "FeastDocumentOfNineteen";
@@ -137,6 +138,7 @@ void registerBenchmarks()
     benchmark::RegisterBenchmark(MidBookPage, composeTenParagraphsMidBook)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("TurnPageMidBook", turnPageMidBook)->Unit(kMicrosecond);
     benchmark::RegisterBenchmark(EngineMiss, findMissEngineLike)->Unit(kMillisecond);
+    benchmark::RegisterBenchmark(FirstMiss, findMissFirstAfterOpen)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(SqliteMiss, findMissSqliteLike)->Unit(kMillisecond);
     benchmark::RegisterBenchmark(PlainMiss, findMissPlainFoldedScan)->Unit(kMillisecond);
     for (const WorstCase &worstCase : WorstCases)
@@ -255,6 +257,7 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     printTime(out, times, MidBookPage, "10-paragraph page mid-book", 1);
     std::fprintf(out, "Full-scan misses over body (the same texts, the same needle):\n");
     printTime(out, times, EngineMiss, "engine find (Like)");
+    printTime(out, times, FirstMiss, "the same, first after the open");
     printTime(out, times, SqliteMiss, "SQLite LIKE");
     printTime(out, times, PlainMiss, "plain scan of folded texts");
     printRatio(out, times, "engine find / SQLite LIKE", EngineMiss, SqliteMiss);

@@ -276,7 +276,14 @@ const FoldedCopy &BookContents::foldedCopy(TextField field, Marks marks) const
     std::unique_ptr<FoldedCopy> &copy = m_foldedCopies[copySlot(field, marks)];
     if (!copy)
         copy = std::make_unique<FoldedCopy>(
-            size(), [this, field](int index) { return text(index, field); }, marks);
+            size(),
+            [this, field](int index, QString *into) {
+                if (isNull(index, field))
+                    return false;
+                appendText(index, field, into);
+                return true;
+            },
+            marks);
     return *copy;
 }
 

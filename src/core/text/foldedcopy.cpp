@@ -97,7 +97,7 @@ QString FoldedCopy::fold(QStringView text, Marks marks)
     return marks == Marks::Ignore ? foldWithoutMarks(text) : LikePattern::fold(text);
 }
 
-FoldedCopy::FoldedCopy(int count, const std::function<QString(int)> &text, Marks marks)
+FoldedCopy::FoldedCopy(int count, const Reader &text, Marks marks)
     : m_marks(marks)
 {
     if (!build(count, text, Encoding::Latin1))
@@ -109,7 +109,7 @@ FoldedCopy::FoldedCopy(int count, const std::function<QString(int)> &text, Marks
         ++m_frequency[bytes[i]];
 }
 
-bool FoldedCopy::build(int count, const std::function<QString(int)> &text, Encoding encoding)
+bool FoldedCopy::build(int count, const Reader &text, Encoding encoding)
 {
     m_encoding = encoding;
     m_offsets.assign(1, 0);
@@ -118,10 +118,11 @@ bool FoldedCopy::build(int count, const std::function<QString(int)> &text, Encod
     m_replacedBits.assign(size_t(count), false);
     m_data.clear();
     m_longest = 0;
-    QVarLengthArray<char16_t, 4096> folded;
+    // One buffer for every paragraph, folded in place: no text of its own each.
+    QString original;
     for (int i = 0; i < count; ++i) {
-        const QString original = text(i);
-        if (original.isNull())
+        original.resize(0);
+        if (!text(i, &original))
             m_nullBits[size_t(i)] = true;
         QStringView view;
         QString withoutMarks;
@@ -129,9 +130,9 @@ bool FoldedCopy::build(int count, const std::function<QString(int)> &text, Encod
             withoutMarks = foldWithoutMarks(original);
             view = withoutMarks;
         } else {
-            folded.resize(original.size());
-            LikePattern::foldInto(original, folded.data());
-            view = QStringView(folded.data(), folded.size());
+            auto *units = reinterpret_cast<char16_t *>(original.data());
+            LikePattern::foldInto(original, units); // each unit where it was
+            view = original;
         }
         if (encoding == Encoding::Latin1) {
             const qsizetype at = m_data.size();

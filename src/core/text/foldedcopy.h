@@ -43,8 +43,10 @@ class FoldedCopy {
 public:
     enum class Encoding { Latin1, Utf8 };
 
-    // text(i) is paragraph i's field, null for NULL.
-    FoldedCopy(int count, const std::function<QString(int)> &text, Marks marks);
+    // text(i, into) puts paragraph i's field at the end of *into, which it
+    // finds empty, and returns false for NULL.
+    using Reader = std::function<bool(int, QString *)>;
+    FoldedCopy(int count, const Reader &text, Marks marks);
 
     // How both sides of a comparison are folded in this copy.
     static QString fold(QStringView text, Marks marks);
@@ -92,7 +94,7 @@ public:
     bool isStale() const { return m_replacements.size() > 256; }
 
 private:
-    bool build(int count, const std::function<QString(int)> &text, Encoding encoding);
+    bool build(int count, const Reader &text, Encoding encoding);
     bool replacedHolds(int index, const FoldedNeedle &needle) const;
 
     Marks m_marks;

@@ -28,7 +28,12 @@ using Texts = std::vector<QString>;
 FoldedCopy copyOf(const Texts &texts, Marks marks = Marks::Keep)
 {
     return FoldedCopy(
-        int(texts.size()), [&](int i) { return texts[size_t(i)]; }, marks);
+        int(texts.size()),
+        [&](int i, QString *into) {
+            into->append(texts[size_t(i)]);
+            return !texts[size_t(i)].isNull();
+        },
+        marks);
 }
 
 // The reference: the engine on one paragraph, as a query term reads it.
