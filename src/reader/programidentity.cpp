@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 
 #include <future>
@@ -58,8 +59,12 @@ void nameProgram(const QString &version)
     try {
         picturesReadAhead() = std::async(std::launch::async, [] {
             QList<QImage> pictures;
-            for (const char *size : IconSizes)
-                pictures.append(QImage(iconFile(size), "png"));
+            for (const char *size : IconSizes) {
+                // Read as the PNG it is: no other format's plugin is loaded to look at it.
+                QImageReader reader(iconFile(size), "png");
+                reader.setAutoDetectImageFormat(false);
+                pictures.append(reader.read());
+            }
             return pictures;
         });
     } catch (const std::system_error &) {
