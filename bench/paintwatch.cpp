@@ -4,7 +4,9 @@
 //   orvalis-paintwatch [--title TEXT] [--keys N] [--click] -- COMMAND [ARG ...]
 //
 // It starts COMMAND on $DISPLAY and waits for the first top-level window
-// whose name holds TEXT to be drawn into (an X DAMAGE event). It prints
+// whose name holds TEXT to be drawn into (an X DAMAGE event; the report the
+// server makes at once when the watch begins on a window already on the
+// screen is no drawing and does not count). It prints
 //   first-paint-ms F  vmhwm-kib M
 // F from just before the start of COMMAND to that first drawing, M the
 // program's peak resident memory (VmHWM) a moment later, when the window has
@@ -30,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <set>
 #include <string>
@@ -60,6 +63,12 @@ struct Watch {
     std::set<xcb_window_t> seen;
     xcb_window_t target = 0;
     xcb_damage_damage_t damage = 0;
+    // A window already on the screen when its damage object is made is
+    // reported damaged whole at once, before anything is drawn into it. That
+    // report carries the sequence number of the request that made the
+    // object, and is no drawing.
+    uint32_t madeAt = 0;
+    std::optional<Clock::time_point> reportOfTheMaking;
 
     std::string nameOf(xcb_window_t w)
     {
@@ -104,8 +113,10 @@ struct Watch {
             return;
         target = w;
         damage = xcb_generate_id(c);
-        xcb_damage_create(c, damage, w, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-        xcb_flush(c);
+        madeAt = xcb_damage_create(c, damage, w, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY).sequence;
+        // A request behind it, so that whatever is drawn later carries a
+        // later sequence number.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
 
     // Waits up to timeoutMs for an event; returns whether the target was
@@ -130,7 +141,9 @@ struct Watch {
         else if (type == damageEvent + XCB_DAMAGE_NOTIFY) {
             auto *d = reinterpret_cast<xcb_damage_notify_event_t *>(e);
             if (d->drawable == target) {
-                drawn = true;
+                drawn = e->full_sequence != madeAt;
+                if (!drawn)
+                    reportOfTheMaking = Clock::now();
                 xcb_damage_subtract(c, damage, XCB_NONE, XCB_NONE);
                 xcb_flush(c);
             }
@@ -216,6 +229,14 @@ int main(int argc, char *argv[])
     while (firstPaint < 0) {
         if (watch.next(100) && watch.target)
             firstPaint = msSince(t0);
+        // Drawn into before it was watched, it is drawn no more: the report
+        // of the making is all there is, and stands for the drawing.
+        if (firstPaint < 0 && watch.reportOfTheMaking && msSince(*watch.reportOfTheMaking) > 1000) {
+            std::fprintf(
+                stderr, "orvalis-paintwatch: the window was drawn before it was watched\n");
+            firstPaint
+                = std::chrono::duration<double, std::milli>(*watch.reportOfTheMaking - t0).count();
+        }
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child)
             fail("the command ended before its window was drawn");
