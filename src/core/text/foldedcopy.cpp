@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // One character, or a lone half of a surrogate pair, as UTF-8 (the half as
@@ -73,7 +77,20 @@ void decodeUtf8(QByteArrayView bytes, QVarLengthArray<char16_t, 1024> *out)
 bool narrowToLatin1(const char16_t *in, qsizetype size, char *out)
 {
     char16_t any = 0;
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Sixteen units at a time; any unit past U+00FF shows in their OR.
+    __m128i seen = _mm_setzero_si128();
+    for (; i + 16 <= size; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
+        seen = _mm_or_si128(seen, _mm_or_si128(low, high));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(low, high));
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_srli_epi16(seen, 8), _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    for (; i < size; ++i) {
         any |= in[i];
         out[i] = char(in[i]);
     }

@@ -132,6 +132,9 @@ void TestFoldedCopy::findsEachTextInItsParagraph_data()
     QTest::newRow("dotted capital I") << wide << QStringLiteral("İSTANBUL") << false << 4 << 4;
     QTest::newRow("outside the Basic Multilingual Plane")
         << wide << QStringLiteral("\U0001D11E!") << false << 5 << 5;
+    QTest::newRow("past Latin-1 only early in a long paragraph")
+        << QStringList { QStringLiteral("5 \u00B5m of thread, and no more"), QStringLiteral("x") }
+        << QStringLiteral("\u039Cm of") << false << 0 << 0;
     QTest::newRow("Hebrew across paragraphs") << wide << QStringLiteral("םἘ") << false << -1 << -1;
 
     const QStringList marked
