@@ -313,13 +313,16 @@ int PatternScan::paragraphAt(std::size_t offset, int near) const
     return m_copy.indexAt(offset);
 }
 
-bool PatternScan::windowHolds(std::size_t start) const
+bool PatternScan::windowHolds(std::size_t start, std::size_t *reads) const
 {
     const auto *bytes = reinterpret_cast<const unsigned char *>(m_copy.data()) + start;
     for (size_t k = 0; k < m_window.size(); ++k) {
-        if (!inSet(m_window[k], bytes[k]))
+        if (!inSet(m_window[k], bytes[k])) {
+            *reads += k + 1;
             return false;
+        }
     }
+    *reads += m_window.size();
     return true;
 }
 
@@ -329,6 +332,7 @@ int PatternScan::anchorCandidate(std::size_t begin, std::size_t end) const
     const std::size_t before = m_anchor; // classes of the run before the anchor
     const std::size_t after = length - m_anchor; // the anchor and those after it
     const char *data = m_copy.data();
+    std::size_t reads = 0;
     int index = -1;
     std::size_t position = begin + before;
     while (position < end) {
@@ -351,10 +355,16 @@ int PatternScan::anchorCandidate(std::size_t begin, std::size_t end) const
             position = m_copy.offset(index) + before;
         } else if (at < start + before) {
             position = start + before;
-        } else if (windowHolds(at - before)) {
+        } else if (windowHolds(at - before, &reads)) {
             return index;
         } else {
             position = at + 1;
+            // A text that makes the runs fail late at many places is left
+            // to the engine, whose cost does not depend on it.
+            if (reads > 4 * (position - begin) + 4096 && position < end) {
+                m_filter = Filter::None;
+                return paragraphAt(position, index);
+            }
         }
     }
     return -1;

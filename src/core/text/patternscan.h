@@ -21,8 +21,9 @@
 //     that is a range of bytes ("#" of "*[!#][!#]#*": the digits), or, for a
 //     run of up to 64 classes none of which takes nearly every byte
 //     ("*[a-z][a-z][a-z]*"), by a backward scan of each window that skips
-//     ahead by up to the run's length (BNDM), which gives way to the plain
-//     engine if the text makes it read more than a few times its length.
+//     ahead by up to the run's length (BNDM).
+// Either scan of a run of classes gives way to the plain engine once the text
+// makes it read more than a few times what it has passed.
 // Otherwise every paragraph long enough for the pattern goes to the engine.
 class PatternScan {
 public:
@@ -42,7 +43,8 @@ private:
     int candidate(int from) const;
     int anchorCandidate(std::size_t begin, std::size_t end) const;
     int windowCandidate(std::size_t begin, std::size_t end) const;
-    bool windowHolds(std::size_t start) const;
+    // Adds to *reads the bytes it read.
+    bool windowHolds(std::size_t start, std::size_t *reads) const;
     int paragraphAt(std::size_t offset, int near) const;
     void chooseFilter();
 

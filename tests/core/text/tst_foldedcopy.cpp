@@ -19,6 +19,8 @@ private slots:
     void agreesWithTheEngineOnPlainTexts();
     void agreesWithTheEngineOnPatterns_data();
     void agreesWithTheEngineOnPatterns();
+    void agreesWithTheEngineWhereTheScanGivesWay_data();
+    void agreesWithTheEngineWhereTheScanGivesWay();
 };
 
 namespace {
@@ -273,6 +275,42 @@ void TestFoldedCopy::agreesWithTheEngineOnPatterns()
             }
         }
     }
+}
+
+void TestFoldedCopy::agreesWithTheEngineWhereTheScanGivesWay_data()
+{
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("next"); // from the first paragraph
+
+    // A digit, one byte in five, is the class looked for, but a long
+    // paragraph of digits makes every one of them fail late, at the "a".
+    QStringList digits(40, QStringLiteral("ab ").repeated(100));
+    digits.append(QString(3000, u'1'));
+    digits.append(QString(40, u'x') + u'a' + QString(20, u'y') + u'5');
+    QTest::newRow("rare class, failing late")
+        << digits << u'*' + QString(40, u'?') + u'a' + QString(20, u'?') + QStringLiteral("#*")
+        << 41;
+    // A run of classes that many bytes fail, but one long paragraph that
+    // keeps the window scan reading nearly every window to its start.
+    QStringList letters(40, QStringLiteral("zzc ").repeated(50));
+    letters.append(QStringLiteral("ab").repeated(6000));
+    letters.append(QStringLiteral("zz ababababc zz"));
+    QTest::newRow("window scan, reading much")
+        << letters << u'*' + QStringLiteral("[ab]").repeated(8) + QStringLiteral("c*") << 41;
+}
+
+void TestFoldedCopy::agreesWithTheEngineWhereTheScanGivesWay()
+{
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QString, pattern);
+    QFETCH(int, next);
+    const Texts texts(paragraphs.cbegin(), paragraphs.cend());
+    const FoldedCopy copy = copyOf(texts);
+    const std::optional<LikePattern> compiled = LikePattern::compile(pattern);
+    QVERIFY(compiled);
+    QCOMPARE(PatternScan(*compiled, copy).next(0), next);
+    QCOMPARE(engineNext(pattern, texts, 0, Marks::Keep), next);
 }
 
 QTEST_APPLESS_MAIN(TestFoldedCopy)
