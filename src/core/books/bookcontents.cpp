@@ -1,6 +1,7 @@
 #include "books/bookcontents.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -10,6 +11,21 @@ QByteArrayView utf8OrNull(const QString &text, QByteArray *holder)
         return QByteArrayView();
     *holder = text.toUtf8();
     return QByteArrayView(holder->constData(), holder->size()); // "" stays non-null
+}
+
+// Whether every byte is below 0x80, read eight at a time.
+bool isAscii(const char *bytes, qsizetype size)
+{
+    quint64 high = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        high |= word;
+    }
+    for (; i < size; ++i)
+        high |= uchar(bytes[i]);
+    return (high & 0x8080808080808080ULL) == 0;
 }
 
 // Whether the UTF-8 bytes are well formed and every character fits Latin-1:
@@ -134,8 +150,7 @@ void BookContents::finishLoading()
         m_everyNote.shrink_to_fit();
     }
     const auto *bytes = reinterpret_cast<const uchar *>(m_text.constData());
-    const bool ascii = std::all_of(bytes, bytes + m_text.size(), [](uchar c) { return c < 0x80; });
-    if (!ascii) {
+    if (!isAscii(m_text.constData(), m_text.size())) {
         for (int i = 0; i < size(); ++i) {
             const qint64 bodyStart = m_rows[i].start + m_rows[i].romanBytes;
             if (!fitsLatin1(bytes + m_rows[i].start, m_rows[i].romanBytes)
