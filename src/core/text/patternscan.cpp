@@ -150,6 +150,8 @@ void PatternScan::chooseFilter()
     for (unsigned char digit = '0'; digit <= '9'; ++digit)
         digitShare += share(digit);
     if (latin1) {
+        ByteSet lastList {};
+        double lastListShare = 0; // of no byte: lastList holds none yet
         for (const LikeSegment &segment : m_pattern.segments()) {
             const std::vector<LikeCharacterClass> &classes = segment.classes();
             if (classes.empty())
@@ -169,10 +171,16 @@ void PatternScan::chooseFilter()
                     classShare = digitShare;
                     break;
                 case LikeCharacterClass::Kind::List:
-                    for (int b = 0; b < 256; ++b) {
-                        if (inSet(set, static_cast<unsigned char>(b)))
-                            classShare += share(static_cast<unsigned char>(b));
+                    // A run of the same list ("[!#][!#]...") is added up once.
+                    if (set != lastList) {
+                        lastList = set;
+                        lastListShare = 0;
+                        for (int b = 0; b < 256; ++b) {
+                            if (inSet(set, static_cast<unsigned char>(b)))
+                                lastListShare += share(static_cast<unsigned char>(b));
+                        }
                     }
+                    classShare = lastListShare;
                     break;
                 }
                 widest = std::max(widest, classShare);
