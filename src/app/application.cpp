@@ -67,8 +67,10 @@ bool Application::StartApplication()
     openAccessBooksThroughTwins();
     // The book that opens first is read on a thread of its own while the
     // windows are built; the main window's load takes it when it opens it.
-    m_readAhead = std::make_unique<BookReadAhead>(
-        m_library.bookPath(ReadingTrail::startBook(m_library, m_settings)));
+    // One read through the user's copy is not: the copy is made later.
+    const int first = ReadingTrail::startBook(m_library, m_settings);
+    if (!m_library.readThroughCopy(first))
+        m_readAhead = std::make_unique<BookReadAhead>(m_library.bookPath(first));
 
     m_splash = std::make_unique<SplashWindow>();
     m_splash->show();

@@ -213,21 +213,27 @@ QString BookLibrary::bookPath(int index) const
     return m_folder + entry.DatabaseFile.trimmed();
 }
 
-QString BookLibrary::prepareBook(int index)
+bool BookLibrary::readThroughCopy(int index) const
 {
-    if (m_copiesFolder.isEmpty() || index < 0 || index >= count()
-        || m_copies.count(book(index).DatabaseFile))
-        return QString();
+    if (m_copiesFolder.isEmpty() || index < 0 || index >= count())
+        return false;
+    if (m_copies.count(book(index).DatabaseFile))
+        return true;
     // A folder the user cannot write holds books they cannot keep notes in
     // (the book engine writes its journal beside the book): they are read
     // through a copy, as installed books are.
-    const bool unwritableFolder = !m_installed && !isWritableFolder(m_folder);
-    if (!m_installed && !unwritableFolder)
-        return QString();
+    if (!m_installed && isWritableFolder(m_folder))
+        return false;
     // An Access book is read through its twin, and an added book where it
     // is: both are already the user's own.
-    if (!book(index).OpenedFile.isEmpty() || isAdded(index))
+    return book(index).OpenedFile.isEmpty() && !isAdded(index);
+}
+
+QString BookLibrary::prepareBook(int index)
+{
+    if (!readThroughCopy(index) || m_copies.count(book(index).DatabaseFile))
         return QString();
+    const bool unwritableFolder = !m_installed;
     const QString installed = bookPath(index);
     // A book that has gone is told as such when it is opened.
     if (!FileExists(installed))

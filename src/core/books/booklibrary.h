@@ -133,6 +133,9 @@ public:
     // reader must be told (a copy that could not be made, notes set aside),
     // or an empty text.
     QString prepareBook(int index);
+    // Whether the book is read through the user's copy: prepareBook makes
+    // or finds it, so until then its file is not known.
+    bool readThroughCopy(int index) const;
 
     // The day written beside a note set aside when a copy is made again.
     void setClock(const Clock &clock) { m_clock = &clock; }

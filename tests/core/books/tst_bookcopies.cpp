@@ -135,6 +135,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("user/copies"))));
     }
 
+    // Start-up reads the first book ahead only when it knows its file: not
+    // for a book that is read through a copy made later.
+    void aBookReadThroughACopyIsKnownBeforeTheCopyIsMade()
+    {
+        installBook(3);
+        BookLibrary installed;
+        QVERIFY(installed.FindBooks(places()));
+        installed.ReadBookSettings();
+        QVERIFY(installed.readThroughCopy(0));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("user/copies"))));
+        QVERIFY(installed.prepareBook(0).isEmpty());
+        QVERIFY(installed.readThroughCopy(0));
+
+        QVERIFY(writeTestBook(path(QStringLiteral("work/95w.mdb")), numberedParagraphs(3)));
+        BookLibrary own;
+        QVERIFY(own.FindBooks(places()));
+        own.ReadBookSettings();
+        QVERIFY(!own.readThroughCopy(0));
+    }
+
     void aCopyThatCannotBeMadeLeavesTheInstalledBookReadable()
     {
         installBook(3);
