@@ -77,8 +77,7 @@ public:
 
     void setNote(int index, const QString &note);
 
-    // The bytes the texts take, and whether they are held as Latin-1.
-    qsizetype textBytes() const { return m_text.size(); }
+    // Whether the texts are held as Latin-1 (else as UTF-8).
     bool isLatin1() const { return m_latin1; }
 
 private:
