@@ -274,7 +274,7 @@ void printSummary(std::FILE *out, const RecordingReporter &times)
     std::fprintf(out, "Worst-case patterns, each a full-book miss over body:\n");
     for (const WorstCase &worstCase : WorstCases)
         printTime(out, times, worstCase.name, worstCase.what, 10);
-    std::fprintf(out, "The book at the format's limit (32,767 paragraphs, 8.9 MB of body):\n");
+    std::fprintf(out, "The book at the format's limit (32,767 paragraphs, 8.8 MB of body):\n");
     printTime(out, times, LimitMemchr, "memchr of its body text");
     printTime(out, times, LimitEngineMiss, "engine find (Like)");
     printRatio(out, times, "engine find / memchr", LimitEngineMiss, LimitMemchr);
