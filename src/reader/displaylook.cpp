@@ -33,10 +33,13 @@ QString chosenFace(const QString &chosen, const QString &current)
     return chosen.compare(displayFace(current), Qt::CaseInsensitive) == 0 ? current : chosen;
 }
 
+// The font names the face it is drawn with. Named by a missing face, Qt
+// would first sort every font on the machine for that face's fallbacks
+// (about 2 ms a face) before it reached the stand-in.
 QFont displayFont(const QString &face)
 {
     installStandIns();
-    return QFont(face);
+    return QFont(displayFace(face));
 }
 
 QColor toQColor(qint32 packed)
@@ -51,7 +54,7 @@ void applyDisplayFont(QWidget &box, const DisplaySettings &settings)
     if (settings.FontSize > 0)
         font.setPointSize(settings.FontSize);
     installStandIns();
-    font.setFamily(settings.FontName);
+    font.setFamily(displayFace(settings.FontName));
     font.setItalic(settings.FontItalic != 0);
     box.setFont(font);
 }

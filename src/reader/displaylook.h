@@ -19,8 +19,9 @@ QString displayFace(const QString &face);
 // the names they had. chosenFace("Liberation Serif", "Times New Roman") is
 // "Times New Roman" where Times New Roman is missing.
 QString chosenFace(const QString &chosen, const QString &current);
-// A font of the face, drawn with the stand-in where the face is missing
-// (QFont::family() still names the face).
+// A font of the face, or of its stand-in where the face is missing: its
+// QFont::family() names the face it is drawn with. The settings keep the
+// face's own name.
 QFont displayFont(const QString &face);
 // Gives a text box the reading font of the display settings: bold, size,
 // face, italic, in that order.

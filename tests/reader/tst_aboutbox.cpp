@@ -1,12 +1,25 @@
 #include "aboutbox.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
+
+namespace {
+// The face the title's Times New Roman is drawn with: that face, or its
+// metric twin where it is not installed.
+QString timesNewRomanAsDrawn()
+{
+    for (const char *face : { "Times New Roman", "Liberation Serif" })
+        if (QFontDatabase::hasFamily(QLatin1String(face)))
+            return QLatin1String(face);
+    return QStringLiteral("Times New Roman");
+}
+} // namespace
 
 class TestAboutBox : public QObject {
     Q_OBJECT
@@ -39,7 +52,7 @@ private slots:
         QLabel *title = label("lblTitle");
         QCOMPARE(title->text(), QStringLiteral("The Orvalis: Study Tool"));
         QCOMPARE(title->alignment(), Qt::AlignCenter);
-        QCOMPARE(title->font().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(title->font().family(), timesNewRomanAsDrawn());
         QCOMPARE(title->font().pointSizeF(), 15.75);
         QCOMPARE(title->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QCOMPARE(label("lblVersion")->text(), QStringLiteral("Version 0.1"));

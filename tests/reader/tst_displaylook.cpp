@@ -42,8 +42,9 @@ void TestDisplayLook::missingFacesAreDrawnWithTheirStandIns()
     settings.FontName = face;
     QPlainTextEdit page;
     applyDisplayLook(page, settings);
-    QCOMPARE(page.font().family(), face);
     QCOMPARE(QFontInfo(page.font()).family(), standIn);
+    QCOMPARE(QFontInfo(displayFont(face)).family(), standIn);
+    QCOMPARE(settings.FontName, face);
 
     // The chooser opens on the stand-in; kept, it reads back as the face.
     QCOMPARE(chosenFace(standIn, face), face);

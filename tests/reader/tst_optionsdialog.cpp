@@ -1,3 +1,4 @@
+#include "displaylook.h"
 #include "optionsdialog.h"
 #include "scriptedprompts.h"
 #include "windowedprompts.h"
@@ -67,7 +68,8 @@ class TestOptionsDialog : public QObject {
     void verifySampleShows(const DisplaySettings &settings)
     {
         const QFont font = sample()->font();
-        QCOMPARE(font.family(), settings.FontName);
+        // The face named, or its stand-in where it is missing here.
+        QCOMPARE(font.family(), displayFace(settings.FontName));
         QCOMPARE(font.pointSize(), int(settings.FontSize));
         QCOMPARE(font.bold(), settings.FontBold != 0);
         QCOMPARE(font.italic(), settings.FontItalic != 0);

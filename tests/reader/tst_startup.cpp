@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -16,6 +17,18 @@
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
+
+namespace {
+// The face the reading font is drawn with: Times New Roman, or its metric
+// twin where it is not installed.
+QString timesNewRomanAsDrawn()
+{
+    for (const char *face : { "Times New Roman", "Liberation Serif" })
+        if (QFontDatabase::hasFamily(QLatin1String(face)))
+            return QLatin1String(face);
+    return QStringLiteral("Times New Roman");
+}
+} // namespace
 
 // Starts the whole program in a temporary folder, with its own books, an
 // empty settings store and scripted answers to its prompts.
@@ -129,7 +142,7 @@ void TestStartup::firstStartUsesTheDefaults()
     QCOMPARE(main->pos(), QPoint(0, 0));
     for (const char *name : { "txtMain", "txtNote" }) {
         const auto *pane = main->findChild<QPlainTextEdit *>(QLatin1String(name));
-        QCOMPARE(pane->font().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(pane->font().family(), timesNewRomanAsDrawn());
         QCOMPARE(pane->font().pointSize(), 12);
         QCOMPARE(pane->palette().color(QPalette::Text), QColor(Qt::white));
         QCOMPARE(pane->palette().color(QPalette::Base), QColor(Qt::blue));
