@@ -112,6 +112,8 @@ bool BookChange::fillSectionList(SelectFirstSection select)
     // The rows that match "roman <> ''", in order, read from the record set
     // in memory: a find per row would make each match the current row and
     // read its note from the file again.
+    // The list takes its entries in one call, which lays it out once.
+    QStringList sections;
     int examined = 0;
     for (int row = 0; examined < SectionListLimit; ++row) {
         if (!m_datGetInfo.hasRowAt(row))
@@ -121,10 +123,11 @@ bool BookChange::fillSectionList(SelectFirstSection select)
             continue;
         ++examined;
         if (!roman.trimmed().isEmpty()) {
-            m_window.sectionList.addItem(roman);
+            sections.append(roman);
             m_sectionPositions.push_back(row);
         }
     }
+    m_window.sectionList.addItems(sections);
     m_datGetInfo.moveFirst();
     if (select == SelectFirstSection::Now)
         selectFirstSection();
