@@ -27,8 +27,18 @@ void MainWindow::buildControls()
         w->setGeometry(toPixels(*this, x), toPixels(*this, y), toPixels(*this, width),
             toPixels(*this, height));
     };
+    // The tool frames keep their design sizes, so their captions use the
+    // small dialog font those sizes were made for. It is set before their
+    // controls are made, which take it as they are made: set afterwards, it
+    // would reach each of them as a change (a combo box makes its list then).
+    auto smallFont = [](QWidget *control) {
+        QFont font = control->font();
+        font.setPointSize(8);
+        control->setFont(font);
+    };
     auto frame = [&](const QString &name, const QString &title, double x, double width) {
         auto *box = new QGroupBox(title, m_client);
+        smallFont(box);
         box->setObjectName(name);
         box->setAccessibleName(title);
         place(box, x, 2205, width, 1095);
@@ -112,6 +122,7 @@ void MainWindow::buildControls()
     txtMain->setReadOnly(true);
     txtMain->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     cmdBar = button(famHidden, QStringLiteral("cmdBar"), QStringLiteral("Enter note here"));
+    smallFont(cmdBar);
     cmdBar->setAccessibleName(QStringLiteral("Note splitter"));
     cmdBar->setCursor(Qt::SizeVerCursor);
     cmdBar->setFocusPolicy(Qt::NoFocus);
@@ -120,16 +131,6 @@ void MainWindow::buildControls()
     txtNote->setAccessibleName(QStringLiteral("Note"));
     txtNote->setTabChangesFocus(true);
     txtNote->setPlainText(QStringLiteral("Enter Your Note Here\n"));
-
-    // The tool frames keep their design sizes, so their captions use the
-    // small dialog font those sizes were made for.
-    for (QWidget *small :
-        { static_cast<QWidget *>(famTextToLookFor), static_cast<QWidget *>(famMove),
-            static_cast<QWidget *>(famGoTo), static_cast<QWidget *>(cmdBar) }) {
-        QFont font = small->font();
-        font.setPointSize(8);
-        small->setFont(font);
-    }
 
     cmdLocate = button(m_client, QStringLiteral("cmdLocate"), QStringLiteral("LOCATE"));
     cmdLocate->resize(toPixels(*this, LocateLabelWidth), toPixels(*this, LocateLabelHeight));
