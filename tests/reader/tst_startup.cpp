@@ -147,6 +147,16 @@ void TestStartup::firstStartUsesTheDefaults()
         QCOMPARE(pane->palette().color(QPalette::Text), QColor(Qt::white));
         QCOMPARE(pane->palette().color(QPalette::Base), QColor(Qt::blue));
     }
+    // The tool frames and the controls in them are in the small dialog font,
+    // the find options and the record caption smaller still.
+    const std::pair<const char *, int> smallFonts[] = { { "famTextToLookFor", 8 }, { "txtFind", 8 },
+        { "cmdFind(0)", 8 }, { "famMove", 8 }, { "famGoTo", 8 }, { "cmbGoto", 8 }, { "cmdBar", 8 },
+        { "optFind(0)", 7 }, { "datMainCaption", 7 } };
+    for (const auto &[name, points] : smallFonts) {
+        const auto *control = main->findChild<QWidget *>(QLatin1String(name));
+        QVERIFY2(control, name);
+        QCOMPARE(control->font().pointSize(), points);
+    }
     QCOMPARE(main->windowTitle(),
         QStringLiteral("The Orvalis: First Book - Section: Section 1  pp.1-2"));
     auto *page = main->findChild<QPlainTextEdit *>(QStringLiteral("txtMain"));
