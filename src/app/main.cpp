@@ -1,5 +1,6 @@
 #include "application.h"
 #include "dialogprompts.h"
+#include "imagepluginswarmup.h"
 #include "program/commandline.h"
 #include "programidentity.h"
 #include "settings/settingsstore.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
         return answerOnTheTerminal(request, argc, argv);
 
     QApplication app(argc, argv);
+    const ImagePluginsWarmUp imagePlugins;
     nameProgram(QStringLiteral(ORVALIS_VERSION));
 
     const std::unique_ptr<QSettings> settings = SettingsStore::openUserSettings();
