@@ -1,25 +1,13 @@
 #include "aboutbox.h"
+#include "drawnfaces.h"
 
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <memory>
-
-namespace {
-// The face the title's Times New Roman is drawn with: that face, or its
-// metric twin where it is not installed.
-QString timesNewRomanAsDrawn()
-{
-    for (const char *face : { "Times New Roman", "Liberation Serif" })
-        if (QFontDatabase::hasFamily(QLatin1String(face)))
-            return QLatin1String(face);
-    return QStringLiteral("Times New Roman");
-}
-} // namespace
 
 class TestAboutBox : public QObject {
     Q_OBJECT

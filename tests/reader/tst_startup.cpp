@@ -1,4 +1,5 @@
 #include "application.h"
+#include "drawnfaces.h"
 #include "mainwindow.h"
 #include "program/supportcontact.h"
 #include "settings/settingsstore.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
-#include <QFontDatabase>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -17,18 +17,6 @@
 #include <QSettings>
 #include <QTest>
 #include <QToolButton>
-
-namespace {
-// The face the reading font is drawn with: Times New Roman, or its metric
-// twin where it is not installed.
-QString timesNewRomanAsDrawn()
-{
-    for (const char *face : { "Times New Roman", "Liberation Serif" })
-        if (QFontDatabase::hasFamily(QLatin1String(face)))
-            return QLatin1String(face);
-    return QStringLiteral("Times New Roman");
-}
-} // namespace
 
 // Starts the whole program in a temporary folder, with its own books, an
 // empty settings store and scripted answers to its prompts.
