@@ -112,7 +112,6 @@ bool BookChange::fillSectionList(SelectFirstSection select)
     // The rows that match "roman <> ''", in order, read from the record set
     // in memory: a find per row would make each match the current row and
     // read its note from the file again.
-    // The list takes its entries in one call, which lays it out once.
     QStringList sections;
     int examined = 0;
     for (int row = 0; examined < SectionListLimit; ++row) {
@@ -127,6 +126,7 @@ bool BookChange::fillSectionList(SelectFirstSection select)
             m_sectionPositions.push_back(row);
         }
     }
+    // Handed over in one call, the list lays itself out once.
     m_window.sectionList.addItems(sections);
     m_datGetInfo.moveFirst();
     if (select == SelectFirstSection::Now)
