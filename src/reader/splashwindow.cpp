@@ -34,7 +34,9 @@ SplashWindow::SplashWindow(QWidget *parent)
     QFont font = displayFont(QStringLiteral("MS Sans Serif"));
     font.setPointSize(18);
     m_title->setFont(font);
-    m_title->setStyleSheet(QStringLiteral("color: rgb(255, 128, 128);"));
+    QPalette pink = m_title->palette();
+    pink.setColor(QPalette::WindowText, QColor(255, 128, 128));
+    m_title->setPalette(pink);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_title);
 

@@ -4,6 +4,7 @@
 #include "testprogramfolder.h"
 
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
 #include <QTest>
 
@@ -40,9 +41,25 @@ class TestSplash : public QObject {
     Q_OBJECT
 
 private slots:
+    void titleIsPinkOnWhite();
     void failuresAreToldInTheirTurnWhileTheSplashIsUp();
     void messageBoxGoesInFrontOfTheSplashAndBesideIt();
 };
+
+void TestSplash::titleIsPinkOnWhite()
+{
+    SplashWindow splash;
+    QCOMPARE(splash.title(), QStringLiteral("The Orvalis"));
+    const QImage picture = splash.grab().toImage();
+    QCOMPARE(picture.pixelColor(1, 1), QColor(Qt::white));
+    // The letters' insides are the title colour itself, not only blended with white.
+    const QColor pink(255, 128, 128);
+    int pinkPixels = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            pinkPixels += picture.pixelColor(x, y) == pink;
+    QVERIFY2(pinkPixels > 20, qPrintable(QString::number(pinkPixels)));
+}
 
 void TestSplash::failuresAreToldInTheirTurnWhileTheSplashIsUp()
 {
