@@ -1,5 +1,6 @@
 #include "bookchange.h"
 
+#include "books/bookfile.h"
 #include "books/booklibrary.h"
 #include "books/fileexists.h"
 #include "busycursor.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr int SectionListLimit = 499;
@@ -78,8 +80,16 @@ bool BookChange::AssignBookData()
     const BookEntry &book = m_library.book(m_library.CurrentBook);
     const QString path = m_library.bookPath(m_library.CurrentBook);
     const QString previous = m_datMain.databaseFile();
+    // The hourglass while the book is read from its file and its sections
+    // listed. A book already in memory (the first one, read while the
+    // windows were built, or the open book chosen again) is bound and listed
+    // in about a millisecond, sooner than the pointer could change.
+    std::optional<BusyCursor> busy;
+    if (!BookFile::paragraphsInMemory(path))
+        busy.emplace();
     m_datMain.setDatabaseFile(path);
     if (!m_datMain.refresh()) {
+        busy.reset();
         m_datMain.setDatabaseFile(previous);
         BookLibrary::ReadFailure failure { m_library.CurrentBook, path,
             FileExists(path) ? BookFile::Problem::CannotOpen : BookFile::Problem::Missing,
@@ -90,7 +100,6 @@ bool BookChange::AssignBookData()
         return false;
     }
 
-    BusyCursor busy;
     if (!fillSectionList(SelectFirstSection::Later))
         return true;
     m_window.setScrollRange(book.StartingPage, book.NumberofPages);

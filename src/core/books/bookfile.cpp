@@ -101,6 +101,13 @@ BookFile::OpenResult BookFile::open(const QString &path)
     return result;
 }
 
+bool BookFile::paragraphsInMemory(const QString &path)
+{
+    const auto held = openBooks().value(QFileInfo(path).absoluteFilePath()).lock();
+    return held && held->m_contents && QFileInfo::exists(path) && !held->replacedOnDisk()
+        && held->dataVersion() == held->m_loadedVersion;
+}
+
 BookFile::OpenResult BookFile::openFile(const QString &key, const QString &path)
 {
     OpenResult result;

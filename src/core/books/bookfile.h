@@ -34,6 +34,10 @@ public:
     // Returns the book already open for this path, or the one read ahead
     // for it (bookreadahead.h), or opens it.
     static OpenResult open(const QString &path);
+    // Whether open() and contents() would give this file's paragraphs at
+    // once, from a book held open with them read and unchanged since, or
+    // would first read them from the file.
+    static bool paragraphsInMemory(const QString &path);
     // Whether the file's header says "Standard Jet DB" or "Standard ACE DB".
     static bool isAccessFile(const QString &path);
 

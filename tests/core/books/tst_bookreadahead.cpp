@@ -28,6 +28,7 @@ private slots:
     void bookThatCannotBeReadIsToldAsWithout_data();
     void bookThatCannotBeReadIsToldAsWithout();
     void readAheadOfAnotherFileLeavesTheBookAlone();
+    void paragraphsAreInMemoryWhileHeldAndUnchanged();
 
 private:
     QString bookPath() const { return m_dir.filePath(QStringLiteral("95first.mdb")); }
@@ -253,6 +254,40 @@ void TestBookReadAhead::readAheadOfAnotherFileLeavesTheBookAlone()
     source.setDatabaseFile(other);
     QVERIFY(source.refresh());
     QCOMPARE(source.recordCount(), 3);
+}
+
+// Whether binding the book would read it from its file: the main window
+// shows the hourglass only then.
+void TestBookReadAhead::paragraphsAreInMemoryWhileHeldAndUnchanged()
+{
+    QVERIFY(!BookFile::paragraphsInMemory(bookPath()));
+    {
+        BookReadAhead ahead(bookPath());
+        QVERIFY(!BookFile::paragraphsInMemory(bookPath())); // not taken yet
+        DataSource source;
+        source.setDatabaseFile(bookPath());
+        QVERIFY(source.refresh());
+        QVERIFY(BookFile::paragraphsInMemory(bookPath()));
+
+        // Another copy of the program writes a note: the rows are read again.
+        QVERIFY(execute(bookPath(), "UPDATE tblMain SET note = 'elsewhere' WHERE ID = 3"));
+        QVERIFY(!BookFile::paragraphsInMemory(bookPath()));
+        QVERIFY(source.refresh());
+        QVERIFY(BookFile::paragraphsInMemory(bookPath()));
+
+        // A book made again and put in the file's place is opened anew.
+        const QString made = m_dir.filePath(QStringLiteral("made.mdb"));
+        QVERIFY(writeTestBook(made, numberedParagraphs(7)));
+        QVERIFY(
+            ::rename(QFile::encodeName(made).constData(), QFile::encodeName(bookPath()).constData())
+            == 0);
+        QVERIFY(!BookFile::paragraphsInMemory(bookPath()));
+        QVERIFY(source.refresh());
+        QCOMPARE(source.recordCount(), 7);
+        QVERIFY(BookFile::paragraphsInMemory(bookPath()));
+    }
+    // Once nothing holds the book, it is read from the file again.
+    QVERIFY(!BookFile::paragraphsInMemory(bookPath()));
 }
 
 QTEST_GUILESS_MAIN(TestBookReadAhead)
