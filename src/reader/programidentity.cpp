@@ -39,8 +39,8 @@ QIcon programIcon()
     initIconResource();
     QIcon icon;
     if (picturesReadAhead().valid()) {
-        for (const QImage &picture : picturesReadAhead().get())
-            icon.addPixmap(QPixmap::fromImage(picture));
+        for (QImage &picture : picturesReadAhead().get())
+            icon.addPixmap(QPixmap::fromImage(std::move(picture)));
         if (icon.availableSizes().size() == qsizetype(std::size(IconSizes)))
             return icon;
         icon = QIcon();
@@ -63,7 +63,9 @@ void nameProgram(const QString &version)
                 // Read as the PNG it is: no other format's plugin is loaded to look at it.
                 QImageReader reader(iconFile(size), "png");
                 reader.setAutoDetectImageFormat(false);
-                pictures.append(reader.read());
+                // In the form a pixmap keeps, so that making one costs no
+                // conversion on the window thread.
+                pictures.append(reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
             }
             return pictures;
         });
