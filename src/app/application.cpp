@@ -2,6 +2,7 @@
 
 #include "annotations.h"
 #include "bookadder.h"
+#include "books/bookchecksahead.h"
 #include "books/bookcopies.h"
 #include "books/bookreadahead.h"
 #include "commondialog.h"
@@ -71,6 +72,14 @@ bool Application::StartApplication()
     const int first = ReadingTrail::startBook(m_library, m_settings);
     if (!m_library.readThroughCopy(first))
         m_readAhead = std::make_unique<BookReadAhead>(m_library.bookPath(first));
+    // The other books' checks, which the load reads every book's settings
+    // with, are made on another thread meanwhile.
+    QStringList others;
+    for (int i = 0; i < m_library.count(); ++i)
+        if (i != first)
+            others.append(m_library.bookPath(i));
+    m_checksAhead = std::make_unique<BookChecksAhead>(others);
+    m_library.setChecksAhead(m_checksAhead.get());
 
     m_splash = std::make_unique<SplashWindow>();
     m_splash->show();
@@ -84,6 +93,8 @@ bool Application::StartApplication()
         = m_main->Load(m_splash.get(), [this] { return ReadingTrail::startBook(*m_studyHost); });
     m_splash.reset();
     m_readAhead.reset();
+    m_library.setChecksAhead(nullptr);
+    m_checksAhead.reset();
     if (!loaded)
         return false;
     joinFeatures();

@@ -8,6 +8,7 @@
 #include <memory>
 
 class Annotations;
+class BookChecksAhead;
 class BookReadAhead;
 class BookAdder;
 class FeastPreparation;
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<SplashWindow> m_splash;
     // The book that opens first, read while the splash and the main window are built.
     std::unique_ptr<BookReadAhead> m_readAhead;
+    std::unique_ptr<BookChecksAhead> m_checksAhead;
     ImportCommand m_importCommand = ImportCommand::standard();
     std::unique_ptr<ImportedBooks> m_importedBooks; // holds the twins open
     std::unique_ptr<ImportProgress> m_importProgress;

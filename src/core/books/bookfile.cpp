@@ -101,6 +101,11 @@ BookFile::OpenResult BookFile::open(const QString &path)
     return result;
 }
 
+BookFile::OpenResult BookFile::openAlone(const QString &path)
+{
+    return openFile(QFileInfo(path).absoluteFilePath(), path);
+}
+
 bool BookFile::paragraphsInMemory(const QString &path)
 {
     const auto held = openBooks().value(QFileInfo(path).absoluteFilePath()).lock();

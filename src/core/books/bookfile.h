@@ -34,6 +34,9 @@ public:
     // Returns the book already open for this path, or the one read ahead
     // for it (bookreadahead.h), or opens it.
     static OpenResult open(const QString &path);
+    // Opens the file as a book of its own, without looking among the open
+    // books or entering it there: for a thread that checks a book.
+    static OpenResult openAlone(const QString &path);
     // Whether open() and contents() would give this file's paragraphs at
     // once, from a book held open with them read and unchanged since, or
     // would first read them from the file.

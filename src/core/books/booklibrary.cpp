@@ -1,5 +1,6 @@
 #include "books/booklibrary.h"
 
+#include "books/bookchecksahead.h"
 #include "books/fileexists.h"
 #include "program/supportcontact.h"
 
@@ -250,7 +251,12 @@ QString BookLibrary::prepareBook(int index)
 
 std::optional<BookLibrary::ReadFailure> BookLibrary::checkBook(const QString &path, BookInfo *info)
 {
-    BookFile::OpenResult opened = BookFile::open(path);
+    return checkOpenedBook(BookFile::open(path), path, info);
+}
+
+std::optional<BookLibrary::ReadFailure> BookLibrary::checkOpenedBook(
+    const BookFile::OpenResult &opened, const QString &path, BookInfo *info)
+{
     if (!opened.book)
         return ReadFailure { -1, path, opened.problem, opened.error };
     BookInfo read;
@@ -291,6 +297,8 @@ std::vector<BookLibrary::ReadFailure> BookLibrary::ReadBookSettings(const ReadLi
             // The reader is told about the original, never about its twin.
             if (failure)
                 failure->path = path;
+        } else if (auto checked = m_checksAhead ? m_checksAhead->take(path) : std::nullopt) {
+            info = *checked;
         } else {
             failure = checkBook(path, &info);
         }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class BookChecksAhead;
+
 // One book of the library: its file and what its tblSettings says.
 struct BookEntry {
     QString DatabaseFile; // file name without folder
@@ -101,6 +103,13 @@ public:
     // nothing when it can. Checked before a book is bound, so a book that
     // has gone or been damaged since start-up leaves the open book alone.
     static std::optional<ReadFailure> checkBook(const QString &path, BookInfo *info = nullptr);
+    // The same check of a book already opened (for a thread, opened alone).
+    static std::optional<ReadFailure> checkOpenedBook(
+        const BookFile::OpenResult &opened, const QString &path, BookInfo *info);
+
+    // Checks made ahead on a thread, which ReadBookSettings takes where they
+    // hold; null for none. Not owned.
+    void setChecksAhead(BookChecksAhead *checks) { m_checksAhead = checks; }
 
     const std::vector<BookEntry> &BookTable() const { return m_books; }
     const QString &BookFolder() const { return m_folder; }
@@ -152,6 +161,7 @@ private:
     QString m_addedFolder;
     std::map<QString, InstalledBookCopies::Copy> m_copies; // by DatabaseFile
     AccessBookOpener m_accessBookOpener;
+    BookChecksAhead *m_checksAhead = nullptr;
     const Clock *m_clock = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "books/bookchecksahead.h"
 #include "books/booklibrary.h"
 #include "testbook.h"
 
@@ -7,8 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -56,7 +60,9 @@ private slots:
     void prefixFolderIsFoundFromTheProgramsPlace();
     void workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled_data();
     void workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled();
+    void unreadableBookIsLeftOutAndTheRestLoad_data();
     void unreadableBookIsLeftOutAndTheRestLoad();
+    void bookChangedAfterItsCheckAheadIsCheckedAgain();
     void bookOfAnUnwritableFolderIsReadThroughACopy();
     void missingFirstBookIsLeftToTheCaller();
 
@@ -247,8 +253,16 @@ void TestBookLibrary::workingFolderThatIsAnInstalledFolderKeepsItsBooksInstalled
     QCOMPARE(library.booksAreInstalled(), installed);
 }
 
+void TestBookLibrary::unreadableBookIsLeftOutAndTheRestLoad_data()
+{
+    QTest::addColumn<bool>("checkedAhead");
+    QTest::newRow("checked as the settings are read") << false;
+    QTest::newRow("checked ahead on a thread") << true;
+}
+
 void TestBookLibrary::unreadableBookIsLeftOutAndTheRestLoad()
 {
+    QFETCH(bool, checkedAhead);
     makeBook(QStringLiteral("lib"), QStringLiteral("95a.mdb"), QStringLiteral("First"));
     QFile bad(m_dir.filePath(QStringLiteral("lib/95b.mdb")));
     QVERIFY(bad.open(QIODevice::WriteOnly));
@@ -261,14 +275,48 @@ void TestBookLibrary::unreadableBookIsLeftOutAndTheRestLoad()
     BookLibrary library;
     QVERIFY(library.FindBooks(places));
     QCOMPARE(library.count(), 3);
+    std::optional<BookChecksAhead> ahead;
+    if (checkedAhead) {
+        ahead.emplace(QStringList { library.bookPath(1), library.bookPath(2) });
+        library.setChecksAhead(&*ahead);
+    }
     const auto failures = library.ReadBookSettings();
     QCOMPARE(failures.size(), size_t(1));
     QCOMPARE(failures[0].index, 1);
+    QCOMPARE(failures[0].problem, BookFile::Problem::NotABook);
+    QCOMPARE(failures[0].error, QStringLiteral("This file is not a book database."));
     QCOMPARE(library.count(), 2);
     QCOMPARE(library.book(0).BookName, QStringLiteral("First"));
     QCOMPARE(library.book(1).BookName, QStringLiteral("Third"));
     QCOMPARE(library.book(1).SectionsToShow, qint16(3));
     QCOMPARE(library.book(1).NumberofPages, qint16(3));
+}
+
+// A book changed after its check ahead, as by another copy of the program
+// or a book made again in its place, is checked again.
+void TestBookLibrary::bookChangedAfterItsCheckAheadIsCheckedAgain()
+{
+    makeBook(QStringLiteral("lib"), QStringLiteral("95a.mdb"), QStringLiteral("First"));
+    makeBook(QStringLiteral("lib"), QStringLiteral("95b.mdb"), QStringLiteral("Second"));
+    makeBook(QStringLiteral("lib"), QStringLiteral("95c.mdb"), QStringLiteral("Third"));
+    BookPlaces places;
+    places.workingFolder = m_dir.filePath(QStringLiteral("lib"));
+    BookLibrary library;
+    QVERIFY(library.FindBooks(places));
+    BookChecksAhead ahead(QStringList { library.bookPath(1), library.bookPath(2) });
+    QCOMPARE(ahead.take(library.bookPath(1))->name, QStringLiteral("Second")); // done
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(library.bookPath(2)).constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, "UPDATE tblSettings SET ApplicationName = 'Third, renamed'", nullptr,
+                 nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+    QVERIFY(!ahead.take(library.bookPath(2)));
+
+    library.setChecksAhead(&ahead);
+    QVERIFY(library.ReadBookSettings().empty());
+    QCOMPARE(library.book(1).BookName, QStringLiteral("Second"));
+    QCOMPARE(library.book(2).BookName, QStringLiteral("Third, renamed"));
 }
 
 // A book in a folder the user cannot write, not an installed one: its notes
