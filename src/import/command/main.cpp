@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -76,6 +77,24 @@ void onCrash(int signalNumber)
     (void)written;
     std::signal(signalNumber, SIG_DFL);
     ::_exit(1);
+}
+
+// A read that overflows the stack, or meets the memory limit as the stack
+// grows, leaves no stack to run onCrash on: it runs on one set aside here,
+// or the system would end the command without its line.
+void handleCrashesOnAStackOfTheirOwn()
+{
+    static char crashStack[64 * 1024];
+    stack_t stack {};
+    stack.ss_sp = crashStack;
+    stack.ss_size = sizeof crashStack;
+    ::sigaltstack(&stack, nullptr);
+    struct sigaction action { };
+    action.sa_handler = onCrash;
+    action.sa_flags = SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXCPU })
+        ::sigaction(signalNumber, &action, nullptr);
 }
 
 // Stopped by the caller (Cancel): leave nothing behind and say nothing.
@@ -224,8 +243,7 @@ int main(int argc, char *argv[])
 
     std::snprintf(crashLine, sizeof crashLine, "%s: damaged: reading it stopped the import\n",
         QFile::encodeName(source).constData());
-    for (int signalNumber : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGXCPU })
-        std::signal(signalNumber, onCrash);
+    handleCrashesOnAStackOfTheirOwn();
     for (int signalNumber : { SIGTERM, SIGINT, SIGHUP })
         std::signal(signalNumber, onStop);
 
